@@ -8,15 +8,10 @@
 #include <optional>
 #include <string_view>
 
+#include "compiler/formato.h"
+
 namespace scenario {
 
-enum class RegolaCella {
-  kNessuna,     // the place marks no cell of its own (a curve, a chainage)
-  kTratto,      // a section value changes there: round(p / 50)
-  kPunto,       // a point feature: the cell after the one holding p, round(p / 50 + 1)
-  kFineTratto,  // the end of a stretch: round(p / 50 - 1)
-  kStazione,    // a station: the cell before its area's end (cella_stazione)
-};
 
 // The rule for the place in field `campo` (its name in the format table) of
 // the entry `parola`.

@@ -17,7 +17,61 @@ namespace scenario {
 
 enum class SorgenteFormato { kLinea, kTreno };
 
+// Every entry of the format, one name per row of the table: code that must
+// tell entries apart names them so, never by their keyword's text.
+enum class IdVoce : uint8_t {
+  kLunghezzaPercorso,
+  kProgressivaTre,
+  kProgressivaDue,
+  kProgressivaUno,
+  kSfondoUno,
+  kSfondoDue,
+  kSfondoTre,
+  kRipetizioneSegnali,
+  kPendenza,
+  kCurva,
+  kMontagna,
+  kIndicatoriVMax,
+  kCartelloIndicatore,
+  kMassaFrenata,
+  kNumeroVetture,
+  kVelocita,
+  kAderenza,
+  kOrologio,
+  kSabbia,
+  kSegnale,
+  kRallentamento,
+  kAbbattimento,
+  kStazione,
+};
+
 enum class GenereCampo { kNumero, kTesto };
+
+// What a field is to the route.
+enum class RuoloCampo : uint8_t {
+  kValore,     // a value carried or stored
+  kLuogo,      // a place along the route, in metres from its start
+  kLunghezza,  // how far the entry reaches along the route from its place
+  kTesto,      // a text the driver reads (a name, a board)
+};
+
+// Where a place lands on the 50 m cells, by the rule its recorder follows.
+enum class RegolaCella : uint8_t {
+  kNessuna,     // the place marks no cell of its own (a curve, a chainage)
+  kTratto,      // a section value changes there: round(p / 50)
+  kPunto,       // a point feature: the cell after the one holding p, round(p / 50 + 1)
+  kFineTratto,  // the end of a stretch: round(p / 50 - 1)
+  kStazione,    // a station: the cell before its area's end
+};
+
+// What an entry is along the route.
+enum class GenereVoce : uint8_t {
+  kImpostazione,  // a value of the whole scenario or train, in [generale]
+  kProfilo,       // a value in force from its place to the next entry's
+  kTratto,        // a stretch from its place (a curve, a montagna)
+  kPunto,         // a feature that holds the cell of its place
+  kStazione,      // a station, with its area and its item
+};
 
 struct CampoFormato {
   std::string_view nome;         // Italian, as the format's words are
@@ -27,9 +81,12 @@ struct CampoFormato {
   int64_t minimo = 0;  // the range an author should keep a number in
   int64_t massimo = 0;
   int32_t multiplo = 1;  // a number that must be a multiple of this (1: any)
+  RuoloCampo ruolo = RuoloCampo::kValore;
+  RegolaCella cella = RegolaCella::kNessuna;  // for a place: the cell it lands on
 };
 
 struct VoceFormato {
+  IdVoce id;
   std::string_view parola;   // the keyword as an author writes it
   SorgenteFormato sorgente;  // which source holds it
   std::string_view sezione;  // the section it is written in, "[generale]" ...
@@ -40,11 +97,21 @@ struct VoceFormato {
   std::string_view significato;
   std::span<const CampoFormato> campi;
   std::string_view esempio;  // a line as it stands in a source
+  GenereVoce genere = GenereVoce::kImpostazione;
+  // Listed in route order: each entry's place after the previous one's.
+  bool in_ordine = false;
+  std::string_view nome;  // what messages call it: "gradient", "station"
 };
 
 // Every entry, the route source's in its reader's order, then the service
 // source's in its reader's order.
 std::span<const VoceFormato> voci_formato();
+
+// The row of an entry.
+const VoceFormato& voce_formato(IdVoce id);
+
+// Field k (1: the first after the keyword) of an entry.
+const CampoFormato& campo_formato(IdVoce id, size_t k);
 
 // The entry whose keyword is `parola` (letter case and outer blanks ignored),
 // or nullptr.
