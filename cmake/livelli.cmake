@@ -1,21 +1,25 @@
 # The layering rule of src/: a folder includes only folders below it.
 #
-#   platform < text < model < compiler < output < app, toolkit
+#   platform < text < model < compiler < output < app, authoring < picture, lsp < cli
 #
-# app (the generator's run sequence) and toolkit sit side by side at the top
-# and include neither each other. prove/ holds test support shared by several
+# app (the generator's run sequence) sits at the top beside the authors' side:
+# authoring (compiling a user's pair, their diagnostics out), then the picture
+# and the language server side by side, then the command line over all of
+# them. Folders at one level include neither each other. prove/ holds test support shared by several
 # folders: only tests (*_test.cpp, *_test.h) include it, and it includes only
 # platform/. Run as `cmake -DRADICE=<folder holding src/> -P livelli.cmake`;
 # every include that breaks the rule is listed as FILE:LINE, and the run fails.
 
-set(LIVELLI platform text model compiler output app toolkit)
 set(LIVELLO_platform 0)
 set(LIVELLO_text 1)
 set(LIVELLO_model 2)
 set(LIVELLO_compiler 3)
 set(LIVELLO_output 4)
 set(LIVELLO_app 5)
-set(LIVELLO_toolkit 5)
+set(LIVELLO_authoring 5)
+set(LIVELLO_picture 6)
+set(LIVELLO_lsp 6)
+set(LIVELLO_cli 7)
 
 if(NOT RADICE)
   message(FATAL_ERROR "give the folder that holds src/ as -DRADICE=...")

@@ -13,10 +13,15 @@
 #include <system_error>
 #include <typeinfo>
 
+#include "authoring/compila_sorgenti.h"
+#include "cli/riga_comando.h"
+#include "cli/strumento.h"
 #include "compiler/controllo_sorgenti.h"
 #include "compiler/diagnostiche_lettura.h"
 #include "compiler/lettore_campi.h"
 #include "compiler/memorizza_dati.h"
+#include "lsp/messaggi.h"
+#include "lsp/server.h"
 #include "model/codici_errore.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
@@ -25,18 +30,13 @@
 #include "output/memorizza_percorso.h"
 #include "output/posa_codici.h"
 #include "output/verifica_compilati.h"
+#include "picture/grafico_svg.h"
 #include "platform/file_atomico.h"
 #include "platform/guasto.h"
 #include "text/cp1252.h"
 #include "text/lettore_json.h"
 #include "text/nomi_file.h"
-#include "toolkit/compila_sorgenti.h"
-#include "toolkit/grafico_svg.h"
-#include "toolkit/json.h"
-#include "toolkit/messaggi_lsp.h"
-#include "toolkit/riga_comando.h"
-#include "toolkit/server_lsp.h"
-#include "toolkit/strumento.h"
+#include "text/scrittore_json.h"
 
 namespace scenario {
 namespace fs = std::filesystem;
