@@ -67,9 +67,8 @@ double chilometri(const std::string& opzione, const std::string& testo) {
 class LuoghiLettura : public DiagnosticheLettura {
  public:
   using DiagnosticheLettura::DiagnosticheLettura;
-  void voce_registrata(const LuogoSorgente& luogo, const std::string& voce,
-                       int32_t posizione) override {
-    luoghi.push_back({voce, posizione, luogo});
+  void voce_registrata(const VoceRegistrata& r) override {
+    luoghi.push_back({std::string(r.formato->parola), r.posizione, r.luogo});
   }
   std::vector<LuogoVoce> luoghi;
 };

@@ -12,7 +12,6 @@
 
 namespace scenario {
 
-
 // The rule for the place in field `campo` (its name in the format table) of
 // the entry `parola`.
 RegolaCella regola_cella(std::string_view parola, std::string_view campo);

@@ -11,15 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "compiler/analisi_sorgenti.h"
 #include "compiler/diagnostiche_lettura.h"
 #include "model/diagnostica.h"
 
 namespace scenario {
-
-struct TestoSorgente {
-  std::string nome;   // as diagnostics name the file (UTF-8)
-  std::string testo;  // its bytes (Windows-1252)
-};
 
 struct EsitoControllo {
   // Problems in source order (the route source first): errors the reader

@@ -308,6 +308,18 @@ const VoceFormato* voce_riconosciuta(std::string_view campo, SorgenteFormato sor
   return nullptr;
 }
 
+std::vector<const VoceFormato*> voci_riconosciute(std::string_view campo, SorgenteFormato sorgente,
+                                                  bool fase_generale) {
+  std::vector<const VoceFormato*> r;
+  if (contiene(campo, "-")) return r;
+  for (const VoceFormato& v : kVoci) {
+    if (v.sorgente != sorgente) continue;
+    if (sorgente == S::kLinea && (v.sezione == "[generale]") != fase_generale) continue;
+    if (riconosce(v, campo)) r.push_back(&v);
+  }
+  return r;
+}
+
 std::string_view nome_sorgente(SorgenteFormato s) {
   return s == S::kLinea ? "route source" : "service source";
 }

@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace scenario {
 
@@ -123,6 +124,11 @@ const VoceFormato* voce_per_parola(std::string_view parola);
 // field holding "-" is discarded by the readers, never recognised.
 const VoceFormato* voce_riconosciuta(std::string_view campo, SorgenteFormato sorgente,
                                      bool fase_generale);
+
+// Every entry of `sorgente` whose test the keyword field `campo` passes, in
+// its reader's order: the reader runs each of them on the same field.
+std::vector<const VoceFormato*> voci_riconosciute(std::string_view campo, SorgenteFormato sorgente,
+                                                  bool fase_generale);
 
 // Whether `campo` passes the entry's own test.
 bool riconosce(const VoceFormato& v, std::string_view campo);

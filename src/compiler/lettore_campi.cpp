@@ -27,7 +27,7 @@ LuogoSorgente LettoreCampi::luogo_corrente() const {
   return LuogoSorgente{nome_file_, riga_, static_cast<int>(pos_ - inizio_riga_) + 1};
 }
 
-void LettoreCampi::fallisci(const std::string& perche) const {
+void LettoreCampi::fallisci(MotivoLettura motivo, const std::string& perche) const {
   LuogoSorgente qui = luogo_corrente();
   // The field that failed runs from its start to the next comma or line end.
   CampoLetto campo;
@@ -42,20 +42,37 @@ void LettoreCampi::fallisci(const std::string& perche) const {
   }
   throw ErroreLettura(nome_file_ + ":" + std::to_string(qui.riga) + ":" +
                           std::to_string(qui.colonna) + ": " + perche,
-                      qui, std::move(campo), perche);
+                      qui, std::move(campo), motivo, perche);
 }
 
-void LettoreCampi::rifiuta_ultimo(const std::string& perche) const {
+void LettoreCampi::rifiuta_ultimo(int64_t valore, int64_t minimo, int64_t massimo,
+                                  const std::string& cosa) const {
   const CampoLetto c = campi_.empty() ? CampoLetto{} : campi_.back();
   const LuogoSorgente dove{nome_file_, c.riga, c.colonna};
+  const std::string perche = "from " + std::to_string(minimo) + " to " + std::to_string(massimo) +
+                             ": value " + std::to_string(valore) + " does not fit " + cosa;
   throw ErroreLettura(
       nome_file_ + ":" + std::to_string(c.riga) + ":" + std::to_string(c.colonna) + ": " + perche,
-      dove, c, perche);
+      dove, c, MotivoLettura::kNonEntra, perche, minimo, massimo);
+}
+
+void LettoreCampi::riprendi_dopo_errore(int riga_voce) {
+  if (riga_ > riga_voce) {
+    pos_ = inizio_riga_;
+    return;
+  }
+  while (pos_ < testo_.size() && !fine_riga_qui()) ++pos_;
+  if (pos_ < testo_.size()) consuma_fine_riga();
 }
 
 void LettoreCampi::ricorda(size_t inizio, size_t fine) {
   campi_.push_back({luogo_campo_.riga, luogo_campo_.colonna, static_cast<int>(fine - inizio),
                     testo_.substr(inizio, std::min(fine - inizio, kCitazioneCampo))});
+}
+
+void LettoreCampi::segna_dopo() {
+  campi_.back().riga_dopo = riga_;
+  campi_.back().colonna_dopo = static_cast<int>(pos_ - inizio_riga_) + 1;
 }
 
 void LettoreCampi::salta_spazi() {
@@ -81,7 +98,8 @@ void LettoreCampi::segna_inizio_campo() {
 
 std::string LettoreCampi::leggi_testo() {
   salta_spazi();
-  if (alla_fine()) fallisci("the source ends where a field should begin");
+  if (alla_fine())
+    fallisci(MotivoLettura::kFineSorgente, "the source ends where a field should begin");
   segna_inizio_campo();
   size_t inizio = pos_;
   while (pos_ < testo_.size() && testo_[pos_] != ',' && testo_[pos_] != '\r' &&
@@ -99,22 +117,27 @@ std::string LettoreCampi::leggi_testo() {
       consuma_fine_riga();
     }
   }
+  segna_dopo();
   return campo;
 }
 
 int32_t LettoreCampi::leggi_numero() {
   salta_spazi();
-  if (alla_fine()) fallisci("the source ends where a number should begin");
+  if (alla_fine()) {
+    fallisci(MotivoLettura::kFineSorgente, "the source ends where a number should begin");
+  }
   segna_inizio_campo();
   char c = testo_[pos_];
   if (c == ',') {  // empty field
     ricorda(pos_, pos_);
     ++pos_;
+    segna_dopo();
     return 0;
   }
   if (fine_riga_qui()) {
     ricorda(pos_, pos_);
     consuma_fine_riga();
+    segna_dopo();
     return 0;
   }
   bool negativo = false;
@@ -131,16 +154,17 @@ int32_t LettoreCampi::leggi_numero() {
     if (valore > kOltre) valore = kOltre;
     ++pos_;
   }
-  if (pos_ == prima_cifra) fallisci("a number field holds no digits");
+  if (pos_ == prima_cifra) fallisci(MotivoLettura::kSenzaCifre, "a number field holds no digits");
   if (pos_ < testo_.size()) {
     char d = testo_[pos_];
     if (!spazio(d) && d != ',' && d != '\r' && d != '\n') {
-      fallisci("a number field holds '" + cp1252_a_utf8(std::string_view(&d, 1)) + "'");
+      fallisci(MotivoLettura::kCarattere,
+               "a number field holds '" + cp1252_a_utf8(std::string_view(&d, 1)) + "'");
     }
   }
   if (negativo) valore = -valore;
   if (valore < INT32_MIN || valore > INT32_MAX) {
-    fallisci("a number field is outside the 32-bit range");
+    fallisci(MotivoLettura::kOltre32, "a number field is outside the 32-bit range");
   }
   ricorda(inizio_campo_, pos_);
   salta_spazi();
@@ -151,6 +175,7 @@ int32_t LettoreCampi::leggi_numero() {
       consuma_fine_riga();
     }
   }
+  segna_dopo();
   return static_cast<int32_t>(valore);
 }
 

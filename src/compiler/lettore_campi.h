@@ -26,15 +26,27 @@
 namespace scenario {
 
 // One field as the source holds it: where it starts, how many characters it
-// takes, and its text (cut to its first kCitazioneCampo characters).
+// takes, its text (cut to its first kCitazioneCampo characters), and where
+// the reading goes on after it and its separator.
 struct CampoLetto {
   int riga = 0;
   int colonna = 0;
   int larghezza = 0;
   std::string testo;
   bool fine_sorgente = false;  // the source ended where the field should begin
+  int riga_dopo = 0;           // where the next field's reading starts
+  int colonna_dopo = 0;
 
   bool operator==(const CampoLetto&) const = default;
+};
+
+// Why a field could not be read.
+enum class MotivoLettura {
+  kFineSorgente,  // the source ends where a field must start
+  kSenzaCifre,    // a number field holds no digits
+  kCarattere,     // a number field holds a character no number has
+  kOltre32,       // a number outside the 32-bit range
+  kNonEntra,      // a number that does not fit the member it goes to
 };
 inline constexpr size_t kCitazioneCampo = 200;
 
@@ -43,21 +55,30 @@ inline constexpr size_t kCitazioneCampo = 200;
 // does not fit the member that receives it.
 class ErroreLettura : public GuastoEsecuzione {
  public:
-  ErroreLettura(const std::string& messaggio, LuogoSorgente luogo, CampoLetto campo = {},
-                std::string perche = "")
+  ErroreLettura(const std::string& messaggio, LuogoSorgente luogo, CampoLetto campo,
+                MotivoLettura motivo, std::string perche, int64_t minimo = 0, int64_t massimo = 0)
       : GuastoEsecuzione(messaggio),
         luogo_(std::move(luogo)),
         campo_(std::move(campo)),
-        perche_(std::move(perche)) {}
+        motivo_(motivo),
+        perche_(std::move(perche)),
+        minimo_(minimo),
+        massimo_(massimo) {}
   const LuogoSorgente& luogo() const { return luogo_; }
   // The field that failed, and why, in a few words ("holds no digits").
   const CampoLetto& campo() const { return campo_; }
+  MotivoLettura motivo() const { return motivo_; }
   const std::string& perche() const { return perche_; }
+  // For kNonEntra: the range the member holds.
+  int64_t minimo() const { return minimo_; }
+  int64_t massimo() const { return massimo_; }
 
  private:
   LuogoSorgente luogo_;
   CampoLetto campo_;
+  MotivoLettura motivo_;
   std::string perche_;
+  int64_t minimo_, massimo_;
 };
 
 class LettoreCampi {
@@ -80,16 +101,24 @@ class LettoreCampi {
   // fields after its keyword.
   void nuova_voce() { campi_.clear(); }
   const std::vector<CampoLetto>& campi() const { return campi_; }
-  // Refuses the last field read: its value does not fit where it goes.
-  [[noreturn]] void rifiuta_ultimo(const std::string& perche) const;
+  // Refuses the last field read: its value does not fit `cosa`, a member
+  // that holds minimo..massimo.
+  [[noreturn]] void rifiuta_ultimo(int64_t valore, int64_t minimo, int64_t massimo,
+                                   const std::string& cosa) const;
+
+  // After a field that could not be read, where an entry begun on line
+  // `riga_voce` ends: the reading goes on from the start of the failed
+  // field's line when the entry had run into it, else from the next line.
+  void riprendi_dopo_errore(int riga_voce);
 
  private:
   void salta_spazi();
   bool fine_riga_qui() const;
   void consuma_fine_riga();
   void segna_inizio_campo();
-  [[noreturn]] void fallisci(const std::string& perche) const;
+  [[noreturn]] void fallisci(MotivoLettura motivo, const std::string& perche) const;
   void ricorda(size_t inizio, size_t fine);
+  void segna_dopo();
 
   std::string testo_;
   std::string nome_file_;

@@ -43,13 +43,30 @@ class LettoreLinea {
   // Leaves memorizza_dati with a recorded route error: the route source goes,
   // the service source stays.
   DopoLinea esci(int32_t codice) {
+    if (l_.a_secco()) return DopoLinea::kEsci;
     l_.chiudi_ed_elimina(file_);
     l_.registra(codice);
     return DopoLinea::kEsci;
   }
 
+  // The entry `id`, recognised by its keyword field: compiling, its handler;
+  // walking dry, its fields as the table lists them.
+  template <typename Gestore>
+  Passo voce(IdVoce id, Gestore&& gestore) {
+    if (l_.a_secco()) {
+      l_.leggi_a_secco(id);
+      return Passo::kAvanti;
+    }
+    l_.inizia_voce(id);
+    return gestore();
+  }
+
   bool cerca_generale();
   Passo fase_generale();
+  Passo ultimo_campo();
+  Passo lunghezza_percorso();
+  Passo progressiva(int indice);
+  Passo ripetizione(std::string_view minuscolo);
   void tra_le_fasi();
   Passo fase_elementi();
   Passo pendenza();
@@ -78,7 +95,7 @@ class LettoreLinea {
 DopoLinea LettoreLinea::leggi() {
   l_.inizia(file_);
   std::error_code ec;
-  if (!l_.in_memoria() && !std::filesystem::exists(file_, ec)) {
+  if (!l_.a_secco() && !l_.in_memoria() && !std::filesystem::exists(file_, ec)) {
     l_.registra(101);
     return DopoLinea::kEsci;
   }
@@ -88,17 +105,24 @@ DopoLinea LettoreLinea::leggi() {
   const Passo generale = fase_generale();
   l_.fase_generale = false;
   if (generale == Passo::kEsci) return esci(esito_codice_);
-  tra_le_fasi();
+  if (!l_.a_secco()) tra_le_fasi();
   if (fase_elementi() == Passo::kEsci) return esci(esito_codice_);
-  fine_linea();
+  if (!l_.a_secco()) fine_linea();
   return DopoLinea::kLeggiTreno;
 }
 
 bool LettoreLinea::cerca_generale() {
   for (;;) {
     l_.leggi_voce();
-    if (in_->alla_fine()) return false;
-    if (contiene(minuscole(m_.campo), "[generale]")) return true;
+    if (in_->alla_fine()) {
+      l_.prima_di_generale();
+      return false;
+    }
+    if (contiene(minuscole(m_.campo), "[generale]")) {
+      l_.generale_trovata();
+      return true;
+    }
+    l_.prima_di_generale();
   }
 }
 
@@ -106,101 +130,126 @@ Passo LettoreLinea::fase_generale() {
   for (;;) {
     if (in_->alla_fine()) return Passo::kFineLettura;
     l_.leggi_voce();
-    if (in_->alla_fine()) return Passo::kFineLettura;
+    if (in_->alla_fine()) return ultimo_campo();
     // Fields holding "-" are commented out: up to ten in a row are passed over.
     for (int i = 0; i < 10; ++i) {
-      if (contiene(m_.campo, "-")) l_.leggi_voce();
+      if (contiene(m_.campo, "-")) {
+        l_.campo_chiave(GenereCampoChiave::kCommento);
+        l_.leggi_voce();
+      }
     }
     const std::string campo = m_.campo;
     const std::string minuscolo = minuscole(campo);
     bool riconosciuto = false;
-
-    if (contiene(minuscolo, "percorso") && contiene(minuscolo, "lunghezza")) {
+    // Every test runs on the same field, in this order; an entry that leaves
+    // memorizza_dati ends the phase.
+    auto vale = [&](bool test, IdVoce id, auto&& gestore) {
+      if (!test) return false;
       riconosciuto = true;
-      const int32_t lunghezza = in_->leggi_numero();
-      m_.voce(kVoceTreno).fine = lunghezza;
-      if (lunghezza > kLunghezzaMassima) {
-        esito_codice_ = 1;
-        return Passo::kEsci;
-      }
-      const int32_t modello = somma32(lunghezza, 7000);
-      // The model checks mark cell 1 of every scenario: a model without it is
-      // refused here, not when it is marked.
-      const int32_t ultima_cella = arrotonda(static_cast<double>(modello) / 50.0);
-      if (ultima_cella < 1) {
-        // -6974 m is the first length whose model, 26 m, rounds to two cells.
-        throw GuastoEsecuzione("a route length of " + std::to_string(lunghezza) +
-                               " m is too short to build: keep it in 1.." +
-                               std::to_string(kLunghezzaMassima) +
-                               " (the shortest that builds is -6974 m)");
-      }
-      m_.lunghezza_modello = modello;
-      m_.crea_celle(ultima_cella);
-      if (m_.con_tracciato != 0) m_.tracciato = Tracciato(modello);
-    }
+      return voce(id, gestore) == Passo::kEsci;
+    };
+    if (vale(contiene(minuscolo, "percorso") && contiene(minuscolo, "lunghezza"),
+             IdVoce::kLunghezzaPercorso, [&] { return lunghezza_percorso(); }))
+      return Passo::kEsci;
     // The chainage, background and signal repetition keywords match exactly.
-    if (contiene(campo, "tre") && contiene(campo, "progressiva")) {
-      riconosciuto = true;
-      Voce& v = m_.voce(kVoceProgressivaTre);
-      v.inizio = in_->leggi_numero();
-      v.fine = in_->leggi_numero();
-      v.posizione = in_->leggi_numero();
-    }
-    if (contiene(campo, "due") && contiene(campo, "progressiva")) {
-      riconosciuto = true;
-      Voce& v = m_.voce(kVoceProgressivaTre + 1);
-      v.inizio = in_->leggi_numero();
-      v.fine = in_->leggi_numero();
-      v.posizione = in_->leggi_numero();
-    }
-    if (contiene(campo, "uno") && contiene(campo, "progressiva")) {
-      riconosciuto = true;
-      Voce& v = m_.voce(kVoceProgressivaTre + 2);
-      v.inizio = in_->leggi_numero();
-      v.fine = in_->leggi_numero();
-      v.posizione = in_->leggi_numero();
-    }
-    if (contiene(campo, "sfondo") && contiene(campo, "uno")) {
-      riconosciuto = true;
-      m_.voce(kVoceScenario).inizio = in_->leggi_numero();
-    }
-    if (contiene(campo, "sfondo") && contiene(campo, "due")) {
-      riconosciuto = true;
-      m_.voce(kVoceScenario).posizione = in_->leggi_numero();
-    }
-    if (contiene(campo, "sfondo") && contiene(campo, "tre")) {
-      riconosciuto = true;
-      m_.voce(kVoceScenario).fine = in_->leggi_numero();
-    }
-    if (contiene(campo, "segnali") && contiene(campo, "ripetizione")) {
-      riconosciuto = true;
-      Voce& v = m_.voce(kVoceRipetizione);
-      v.inizio = in_->leggi_numero();
-      v.fine = in_->leggi_numero();
-      if (v.inizio % 50 != 0) {
-        esito_codice_ = 3;
-        return Passo::kEsci;
-      }
-      if (v.fine % 50 != 0) {
-        esito_codice_ = 4;
-        return Passo::kEsci;
-      }
-      // The code system is named in the keyword itself.
-      if (contiene(minuscolo, "4")) {
-        v.posizione = 4;
-      } else if (contiene(minuscolo, "9")) {
-        v.posizione = 9;
-      } else {
-        esito_codice_ = 5;
-        return Passo::kEsci;
-      }
-      if (v.fine == 0) v.posizione = 0;
-    }
+    if (vale(contiene(campo, "tre") && contiene(campo, "progressiva"), IdVoce::kProgressivaTre,
+             [&] { return progressiva(kVoceProgressivaTre); }))
+      return Passo::kEsci;
+    if (vale(contiene(campo, "due") && contiene(campo, "progressiva"), IdVoce::kProgressivaDue,
+             [&] { return progressiva(kVoceProgressivaTre + 1); }))
+      return Passo::kEsci;
+    if (vale(contiene(campo, "uno") && contiene(campo, "progressiva"), IdVoce::kProgressivaUno,
+             [&] { return progressiva(kVoceProgressivaTre + 2); }))
+      return Passo::kEsci;
+    if (vale(contiene(campo, "sfondo") && contiene(campo, "uno"), IdVoce::kSfondoUno, [&] {
+          m_.voce(kVoceScenario).inizio = in_->leggi_numero();
+          return Passo::kAvanti;
+        }))
+      return Passo::kEsci;
+    if (vale(contiene(campo, "sfondo") && contiene(campo, "due"), IdVoce::kSfondoDue, [&] {
+          m_.voce(kVoceScenario).posizione = in_->leggi_numero();
+          return Passo::kAvanti;
+        }))
+      return Passo::kEsci;
+    if (vale(contiene(campo, "sfondo") && contiene(campo, "tre"), IdVoce::kSfondoTre, [&] {
+          m_.voce(kVoceScenario).fine = in_->leggi_numero();
+          return Passo::kAvanti;
+        }))
+      return Passo::kEsci;
+    if (vale(contiene(campo, "segnali") && contiene(campo, "ripetizione"),
+             IdVoce::kRipetizioneSegnali, [&] { return ripetizione(minuscolo); }))
+      return Passo::kEsci;
 
     const bool sezione = intestazione(minuscolo);
-    if (!riconosciuto && !sezione) l_.campo_ignorato();
+    if (sezione) {
+      l_.campo_chiave(GenereCampoChiave::kIntestazione);
+    } else if (!riconosciuto) {
+      l_.campo_ignorato();
+    }
     if (sezione && !senza_spazi_iniziali(minuscolo).starts_with("-")) return Passo::kAvanti;
   }
+}
+
+Passo LettoreLinea::ultimo_campo() {
+  l_.campo_chiave(GenereCampoChiave::kUltimo);
+  return Passo::kFineLettura;
+}
+
+Passo LettoreLinea::lunghezza_percorso() {
+  const int32_t lunghezza = in_->leggi_numero();
+  m_.voce(kVoceTreno).fine = lunghezza;
+  if (lunghezza > kLunghezzaMassima) {
+    esito_codice_ = 1;
+    return Passo::kEsci;
+  }
+  const int32_t modello = somma32(lunghezza, 7000);
+  // The model checks mark cell 1 of every scenario: a model without it is
+  // refused here, not when it is marked.
+  const int32_t ultima_cella = arrotonda(static_cast<double>(modello) / 50.0);
+  if (ultima_cella < 1) {
+    // -6974 m is the first length whose model, 26 m, rounds to two cells.
+    throw GuastoEsecuzione("a route length of " + std::to_string(lunghezza) +
+                           " m is too short to build: keep it in 1.." +
+                           std::to_string(kLunghezzaMassima) +
+                           " (the shortest that builds is -6974 m)");
+  }
+  m_.lunghezza_modello = modello;
+  m_.crea_celle(ultima_cella);
+  if (m_.con_tracciato != 0) m_.tracciato = Tracciato(modello);
+  return Passo::kAvanti;
+}
+
+Passo LettoreLinea::progressiva(int indice) {
+  Voce& v = m_.voce(indice);
+  v.inizio = in_->leggi_numero();
+  v.fine = in_->leggi_numero();
+  v.posizione = in_->leggi_numero();
+  return Passo::kAvanti;
+}
+
+Passo LettoreLinea::ripetizione(std::string_view minuscolo) {
+  Voce& v = m_.voce(kVoceRipetizione);
+  v.inizio = in_->leggi_numero();
+  v.fine = in_->leggi_numero();
+  if (v.inizio % 50 != 0) {
+    esito_codice_ = 3;
+    return Passo::kEsci;
+  }
+  if (v.fine % 50 != 0) {
+    esito_codice_ = 4;
+    return Passo::kEsci;
+  }
+  // The code system is named in the keyword itself.
+  if (contiene(minuscolo, "4")) {
+    v.posizione = 4;
+  } else if (contiene(minuscolo, "9")) {
+    v.posizione = 9;
+  } else {
+    esito_codice_ = 5;
+    return Passo::kEsci;
+  }
+  if (v.fine == 0) v.posizione = 0;
+  return Passo::kAvanti;
 }
 
 void LettoreLinea::tra_le_fasi() {
@@ -232,36 +281,41 @@ Passo LettoreLinea::fase_elementi() {
   for (;;) {
     if (in_->alla_fine()) return Passo::kFineLettura;
     l_.leggi_voce();
-    if (in_->alla_fine()) return Passo::kFineLettura;
+    if (in_->alla_fine()) return ultimo_campo();
     for (int i = 0; i < 2 && contiene(m_.campo, "-"); ++i) {
+      l_.campo_chiave(GenereCampoChiave::kCommento);
       l_.leggi_voce();
-      if (in_->alla_fine()) return Passo::kFineLettura;
+      if (in_->alla_fine()) return ultimo_campo();
     }
     const std::string minuscolo = minuscole(m_.campo);
     bool riconosciuto = false;
     Passo passo = Passo::kAvanti;
-
-    if (contiene(minuscolo, "pendenza")) {
+    // Every test runs on the same field, in this order, until an entry ends
+    // the reading.
+    auto vale = [&](bool test, IdVoce id, auto&& gestore) {
+      if (!test) return false;
       riconosciuto = true;
-      if ((passo = pendenza()) != Passo::kAvanti) return passo;
+      passo = voce(id, gestore);
+      return passo != Passo::kAvanti;
+    };
+    if (vale(contiene(minuscolo, "pendenza"), IdVoce::kPendenza, [&] { return pendenza(); }))
+      return passo;
+    if (vale(m_.con_tracciato != 0 && contiene(minuscolo, "curva"), IdVoce::kCurva,
+             [&] { return curva(minuscolo); }))
+      return passo;
+    if (vale(contiene(minuscolo, "montagna"), IdVoce::kMontagna, [&] { return montagna(); }))
+      return passo;
+    if (vale(contiene(minuscolo, "indicatori_v"), IdVoce::kIndicatoriVMax,
+             [&] { return indicatori(); }))
+      return passo;
+    if (vale(contiene(minuscolo, "indicat") && contiene(minuscolo, "cartello"),
+             IdVoce::kCartelloIndicatore, [&] { return cartello(); }))
+      return passo;
+    if (intestazione(minuscolo)) {
+      l_.campo_chiave(GenereCampoChiave::kIntestazione);
+    } else if (!riconosciuto) {
+      l_.campo_ignorato();
     }
-    if (m_.con_tracciato != 0 && contiene(minuscolo, "curva")) {
-      riconosciuto = true;
-      if ((passo = curva(minuscolo)) != Passo::kAvanti) return passo;
-    }
-    if (contiene(minuscolo, "montagna")) {
-      riconosciuto = true;
-      if ((passo = montagna()) != Passo::kAvanti) return passo;
-    }
-    if (contiene(minuscolo, "indicatori_v")) {
-      riconosciuto = true;
-      if ((passo = indicatori()) != Passo::kAvanti) return passo;
-    }
-    if (contiene(minuscolo, "indicat") && contiene(minuscolo, "cartello")) {
-      riconosciuto = true;
-      if ((passo = cartello()) != Passo::kAvanti) return passo;
-    }
-    if (!riconosciuto && !intestazione(minuscolo)) l_.campo_ignorato();
   }
 }
 
@@ -431,7 +485,7 @@ Passo LettoreLinea::montagna() {
     esito_codice_ = m_.codice_errore;
     return Passo::kEsci;
   }
-  l_.voce_registrata("montagna", inizio);
+  l_.voce_registrata(inizio, {});
   return Passo::kAvanti;
 }
 
@@ -449,7 +503,7 @@ Passo LettoreLinea::indicatori() {
     esito_codice_ = m_.codice_errore;
     return Passo::kEsci;
   }
-  l_.voce_registrata("indicatori_vmax", posizione);
+  l_.voce_registrata(posizione, {cella_punto(posizione)});
   return Passo::kAvanti;
 }
 
@@ -475,7 +529,7 @@ Passo LettoreLinea::cartello() {
   c.dato1 = restringi<int16_t>(voce, "a board's item");
   m_.voce(voce).nome = std::move(nome);
   l_.prossimo_cartello = voce - 1;
-  l_.voce_registrata("cartello_indicatore", p);
+  l_.voce_registrata(p, {q}, voce);
   return Passo::kAvanti;
 }
 

@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compiler/lettura_sorgenti.h"
 #include "compiler/posizioni.h"
@@ -45,6 +46,18 @@ class LettoreTreno {
     return true;
   }
 
+  // The entry `id`, recognised by its keyword field: compiling, its handler;
+  // walking dry, its fields as the table lists them.
+  template <typename Gestore>
+  Passo voce(IdVoce id, Gestore&& gestore) {
+    if (l_.a_secco()) {
+      l_.leggi_a_secco(id);
+      return Passo::kAvanti;
+    }
+    l_.inizia_voce(id);
+    return gestore();
+  }
+
   Passo velocita();
   Passo aderenza();
   Passo segnale();
@@ -70,8 +83,7 @@ class LettoreTreno {
     constexpr int32_t minimo = std::numeric_limits<T>::min();
     constexpr int32_t massimo = std::numeric_limits<T>::max();
     if (v < minimo || v > massimo) {
-      in_->rifiuta_ultimo("from " + std::to_string(minimo) + " to " + std::to_string(massimo) +
-                          ": value " + std::to_string(v) + " does not fit " + cosa);
+      in_->rifiuta_ultimo(v, minimo, massimo, cosa);
     }
     return static_cast<T>(v);
   }
@@ -92,18 +104,29 @@ class LettoreTreno {
 void LettoreTreno::leggi() {
   l_.inizia(file_);
   in_ = &l_.apri(file_);
-  do {
+  for (;;) {
     l_.leggi_voce();
-  } while (!contiene(minuscole(m_.campo), "[generale]") && !in_->alla_fine());
+    if (contiene(minuscole(m_.campo), "[generale]")) {
+      l_.generale_trovata();
+      break;
+    }
+    l_.prima_di_generale();
+    if (in_->alla_fine()) break;
+  }
 
   for (;;) {
     if (in_->alla_fine()) break;
     l_.leggi_voce();
-    if (in_->alla_fine()) break;  // the last field of the file means nothing
+    if (in_->alla_fine()) {  // the last field of the file means nothing
+      l_.campo_chiave(GenereCampoChiave::kUltimo);
+      break;
+    }
     bool fine_file = false;
     for (int i = 0; i < 2 && contiene(m_.campo, "-"); ++i) {
+      l_.campo_chiave(GenereCampoChiave::kCommento);
       l_.leggi_voce();
       if (in_->alla_fine()) {
+        l_.campo_chiave(GenereCampoChiave::kUltimo);
         fine_file = true;
         break;
       }
@@ -115,34 +138,46 @@ void LettoreTreno::leggi() {
     Passo passo = Passo::kAvanti;
     // Every test runs on the same field, in this order, until an entry ends
     // the reading.
-    auto vale = [&](bool test) {
-      if (passo != Passo::kAvanti || !test) return false;
+    auto vale = [&](bool test, IdVoce id, auto&& gestore) {
+      if (passo != Passo::kAvanti || !test) return;
       riconosciuto = true;
-      return true;
+      passo = voce(id, gestore);
     };
-    if (vale(contiene(c, "frenata") && contiene(c, "massa"))) {
+    vale(contiene(c, "frenata") && contiene(c, "massa"), IdVoce::kMassaFrenata, [&] {
       m_.voce(kVoceTreno).inizio = in_->leggi_numero();
-    }
-    if (vale(contiene(c, "vetture"))) m_.voce(kVoceTreno).posizione = in_->leggi_numero();
-    if (vale(contiene(c, "velocit"))) passo = velocita();
-    if (vale(contiene(c, "aderenza"))) passo = aderenza();
-    if (vale(contiene(c, "orologio"))) {
+      return Passo::kAvanti;
+    });
+    vale(contiene(c, "vetture"), IdVoce::kNumeroVetture, [&] {
+      m_.voce(kVoceTreno).posizione = in_->leggi_numero();
+      return Passo::kAvanti;
+    });
+    vale(contiene(c, "velocit"), IdVoce::kVelocita, [&] { return velocita(); });
+    vale(contiene(c, "aderenza"), IdVoce::kAderenza, [&] { return aderenza(); });
+    vale(contiene(c, "orologio"), IdVoce::kOrologio, [&] {
       Voce& v = m_.voce(kVoceRipetizione);
       v.opz10 = numero16("the clock's hours");
       v.opz11 = numero16("the clock's minutes");
       v.opz12 = numero16("the clock's seconds");
-    }
-    if (vale(contiene(c, "sabbia"))) m_.voce(kVoceRipetizione).opz7 = numero16("the sand quantity");
-    if (vale(contiene(c, "segnale"))) passo = segnale();
-    if (vale(contiene(c, "rallentamento"))) passo = rallentamento();
-    if (vale(contiene(c, "abbattimento"))) passo = abbattimento();
-    if (vale(contiene(c, "stazione"))) passo = stazione();
+      return Passo::kAvanti;
+    });
+    vale(contiene(c, "sabbia"), IdVoce::kSabbia, [&] {
+      m_.voce(kVoceRipetizione).opz7 = numero16("the sand quantity");
+      return Passo::kAvanti;
+    });
+    vale(contiene(c, "segnale"), IdVoce::kSegnale, [&] { return segnale(); });
+    vale(contiene(c, "rallentamento"), IdVoce::kRallentamento, [&] { return rallentamento(); });
+    vale(contiene(c, "abbattimento"), IdVoce::kAbbattimento, [&] { return abbattimento(); });
+    vale(contiene(c, "stazione"), IdVoce::kStazione, [&] { return stazione(); });
 
     if (passo == Passo::kFermo) return;
     if (passo == Passo::kFineLettura) break;
-    if (!riconosciuto && !(contiene(c, "[") && contiene(c, "]"))) l_.campo_ignorato();
+    if (contiene(c, "[") && contiene(c, "]")) {
+      l_.campo_chiave(GenereCampoChiave::kIntestazione);
+    } else if (!riconosciuto) {
+      l_.campo_ignorato();
+    }
   }
-  fine_lettura();
+  if (!l_.a_secco()) fine_lettura();
 }
 
 Passo LettoreTreno::velocita() {
@@ -195,7 +230,7 @@ Passo LettoreTreno::segnale() {
   memo_segnale(m_, posizione, v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10]);
   // A code still standing from the route half stops the reading here too.
   if (m_.codice_errore > 0) return ferma(m_.codice_errore, posizione);
-  l_.voce_registrata("segnale", posizione);
+  l_.voce_registrata(posizione, {cella_punto(posizione)});
   return Passo::kAvanti;
 }
 
@@ -204,9 +239,13 @@ Passo LettoreTreno::rallentamento() {
   for (int32_t& x : v) x = in_->leggi_numero();
   const int32_t x = v[0];
   if (fuori(x, 100)) return Passo::kFineLettura;
-  memo_rallentamento(m_, x, v[1], v[2], v[3], v[4], v[5]);
+  const std::optional<CelleRallentamento> celle =
+      memo_rallentamento(m_, x, v[1], v[2], v[3], v[4], v[5]);
   if (m_.codice_errore > 0) return ferma(m_.codice_errore, x);
-  l_.voce_registrata("rallentamento", x);
+  std::vector<int32_t> scritte{celle->inizio, celle->fine};
+  if (celle->avviso) scritte.push_back(*celle->avviso);
+  for (int k = 0; celle->preavviso && k <= 3; ++k) scritte.push_back(*celle->preavviso - k);
+  l_.voce_registrata(x, std::move(scritte));
   return Passo::kAvanti;
 }
 
@@ -225,7 +264,7 @@ Passo LettoreTreno::abbattimento() {
   } else {
     m_.cella(c).tipo = kAbbattimento;
   }
-  l_.voce_registrata("abbattimento", p);
+  l_.voce_registrata(p, {c});
   return Passo::kAvanti;
 }
 
@@ -259,50 +298,36 @@ Passo LettoreTreno::stazione() {
   v.orario = somma32(prodotto32(somma32(prodotto32(ore, 60), minuti), 60), secondi);
   v.nome = nome_voce(in_->leggi_testo(), "a station's name");
 
-  // The station area: types 5 and 6 reach back by the length and 150 m
-  // forward, types 7 and 8 the length both ways, all others are centred (and
-  // end 50 m further with field 6 set).
   const uint8_t tipo = v.tipo;
-  if (tipo == 5 || tipo == 6) {
-    v.fine = somma32(p, 150);
-    v.inizio = differenza32(p, lunghezza);
-    v.opz6 = 0;
-  } else if (tipo == 7 || tipo == 8) {
-    v.inizio = differenza32(p, lunghezza);
-    v.fine = somma32(p, lunghezza);
-    v.opz6 = 0;
-  } else {
-    v.inizio = arrotonda(static_cast<double>(p) - static_cast<double>(lunghezza) / 2.0);
-    v.fine = arrotonda(static_cast<double>(p) + static_cast<double>(lunghezza) / 2.0);
-    if (v.opz6 != 0) v.fine = somma32(v.fine, 50);
-  }
+  area_stazione(p, tipo, lunghezza, v.opz6, v.inizio, v.fine);
+  if (tipo >= 5 && tipo <= 8) v.opz6 = 0;
   if (lunghezza < 600) v.opz5 = 0;
   if (i == 1) {
     v.opz6 = 0;
     v.opz5 = 0;
   }
 
-  const double fine_celle = static_cast<double>(v.fine) / 50.0;
-  const bool segnata = tipo < 25;
-  if (segnata && fine_celle - 1.0 > 1.0) {
-    // The station cell and its approach marks must lie inside the cells.
-    richiedi_celle(m_, 1, arrotonda(fine_celle - 1.0), "a station");
-  }
+  const AreaStazione area{v.inizio, v.fine};
+  const bool segnata = tipo < kStazioneSenzaCella;
+  const std::optional<int32_t> cella = cella_stazione(area);
+  // The station cell and its approach marks must lie inside the cells.
+  if (segnata && cella) richiedi_celle(m_, 1, *cella, "a station");
   if (segnata && tipo != 5 && tipo != 6) {
     for (int k = 1; k <= 4; ++k) {
-      const double q = fine_celle - k - 1.0;
-      if (q > 1.0) m_.cella(arrotonda(q)).marcatore = static_cast<uint8_t>(80 + k);
+      if (const auto q = cella_marca_stazione(area, k)) {
+        m_.cella(*q).marcatore = static_cast<uint8_t>(80 + k);
+      }
     }
   }
   if (segnata) {
-    if (!(fine_celle - 1.0 > 1.0)) return ferma(24);
-    Cella& c = m_.cella(arrotonda(fine_celle - 1.0));
+    if (!cella) return ferma(24);
+    Cella& c = m_.cella(*cella);
     c.tipo = kStazione;
     c.dato1 = static_cast<int16_t>(i);
   }
   if (i > 1 && differenza32(v.inizio, 350) < m_.voce(i - 1).fine) return ferma(22, p);
   stazione_ = i + 1;
-  l_.voce_registrata("stazione", p);
+  l_.voce_registrata(p, segnata ? std::vector<int32_t>{*cella} : std::vector<int32_t>{}, i);
   if (stazione_ >= l_.prossimo_cartello) return ferma(10);
   return Passo::kAvanti;
 }

@@ -1,13 +1,18 @@
 #pragma once
 // The working state shared by the two halves of memorizza_dati: the source
 // being read, the entry in progress (for error locations) and the board item
-// counter that the route half hands to the service half.
+// counter that the route half hands to the service half. The same halves
+// walk a source dry, with no model written, to make its analysed form: then
+// every entry they recognise has its fields read as the format table lists
+// them, into the form, in place of its handler.
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "compiler/analisi_sorgenti.h"
 #include "compiler/lettore_campi.h"
 #include "compiler/memorizza_dati.h"
 #include "model/modello.h"
@@ -16,14 +21,18 @@ namespace scenario {
 
 class LetturaSorgenti {
  public:
-  LetturaSorgenti(ModelloPercorso& m, const SorgentiScenario& sorgenti)
-      : m(m), sorgenti(sorgenti) {}
+  LetturaSorgenti(ModelloPercorso& m, const SorgentiScenario& sorgenti,
+                  SorgenteAnalizzata* analisi = nullptr)
+      : m(m), sorgenti(sorgenti), analisi_(analisi) {}
 
   ModelloPercorso& m;
   const SorgentiScenario& sorgenti;
   // Next free board item: boards take items from 80 downward, stations stop
   // below it.
   int32_t prossimo_cartello = kPrimaVoceCartelli;
+
+  // Walking a source dry: its form is being made, and nothing is compiled.
+  bool a_secco() const { return analisi_ != nullptr; }
 
   // Starts on a source: error locations now name it.
   void inizia(const std::filesystem::path& file);
@@ -44,6 +53,21 @@ class LetturaSorgenti {
   // in progress.
   void leggi_voce();
 
+  // The field in keyword position just read starts no entry: what it is. A
+  // field no keyword recognises is told to the observer, if any.
+  void campo_chiave(GenereCampoChiave genere);
+  void campo_ignorato() { campo_chiave(GenereCampoChiave::kIgnorato); }
+  // The search for "[generale]": the field just read is passed over, or is it.
+  void prima_di_generale();
+  void generale_trovata();
+
+  // The handler of entry `id` begins on the keyword field just read.
+  void inizia_voce(IdVoce id);
+  // Walking dry: the fields of entry `id`, as the table lists them, read into
+  // the form. A field that cannot be read ends the entry, and the walk goes
+  // on at the line the field reader resumes on.
+  void leggi_a_secco(IdVoce id);
+
   // Records `codice` (and a position) at the entry in progress.
   void registra(int32_t codice);
   void registra(int32_t codice, int32_t posizione);
@@ -54,14 +78,9 @@ class LetturaSorgenti {
   // Points luogo_errore at the current source with no line.
   void segna_file(const std::filesystem::path& file);
 
-  // Tells the observer, if any, that the keyword field m.campo matched nothing.
-  void campo_ignorato();
-  // Tells the observer, if any, that the entry in progress was recorded.
-  void voce_registrata(const char* voce, int32_t posizione) {
-    if (sorgenti.osservatore != nullptr) {
-      sorgenti.osservatore->voce_registrata(luogo_voce_, voce, posizione);
-    }
-  }
+  // Tells the observer, if any, that the entry in progress was recorded whole
+  // at `posizione`, giving a kind to `celle` and filling item `voce`.
+  void voce_registrata(int32_t posizione, std::vector<int32_t> celle, int32_t voce = 0);
 
   const LuogoSorgente& luogo_voce() const { return luogo_voce_; }
   // Where field k (1: the first after the keyword) of the entry in progress
@@ -69,8 +88,9 @@ class LetturaSorgenti {
   // read, the entry's own place.
   LuogoSorgente luogo_campo(size_t k) const {
     LuogoSorgente l = luogo_voce_;
-    if (lettore_ && k >= 1 && k <= lettore_->campi().size()) {
-      const CampoLetto& c = lettore_->campi()[k - 1];
+    const size_t i = voce_.primo_campo + k;
+    if (lettore_ && k >= 1 && i <= lettore_->campi().size()) {
+      const CampoLetto& c = lettore_->campi()[i - 1];
       l.riga = c.riga;
       l.colonna = c.colonna;
     }
@@ -84,6 +104,9 @@ class LetturaSorgenti {
   VoceLetta voce_;
   std::optional<LettoreCampi> lettore_;
   LuogoSorgente luogo_voce_;
+  CampoLetto parola_;  // the keyword field in progress
+  SorgenteAnalizzata* analisi_;
+  bool parola_fallita_ = false;  // walking dry, an entry of this keyword field failed
 };
 
 enum class DopoLinea { kLeggiTreno, kEsci };

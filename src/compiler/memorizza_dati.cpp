@@ -52,8 +52,10 @@ void LetturaSorgenti::chiudi_ed_elimina(const fs::path& file) {
 
 void LetturaSorgenti::leggi_voce() {
   m.campo = lettore_->leggi_testo();
-  luogo_voce_.riga = lettore_->luogo_campo().riga;
-  luogo_voce_.colonna = lettore_->luogo_campo().colonna;
+  parola_ = lettore_->campi().back();
+  parola_fallita_ = false;
+  luogo_voce_.riga = parola_.riga;
+  luogo_voce_.colonna = parola_.colonna;
   lettore_->nuova_voce();
   const bool linea = voce_.linea;
   voce_ = VoceLetta{};
@@ -61,6 +63,82 @@ void LetturaSorgenti::leggi_voce() {
   voce_.parola = m.campo.substr(0, kCitazioneCampo);
   voce_.linea = linea;
   voce_.generale = fase_generale;
+}
+
+void LetturaSorgenti::campo_chiave(GenereCampoChiave genere) {
+  if (analisi_ != nullptr) {
+    analisi_->altri.push_back({genere, parola_});
+    return;
+  }
+  if (genere == GenereCampoChiave::kIgnorato && sorgenti.osservatore != nullptr &&
+      !m.campo.empty()) {
+    sorgenti.osservatore->campo_ignorato(luogo_voce_, m.campo);
+  }
+}
+
+void LetturaSorgenti::prima_di_generale() {
+  if (analisi_ != nullptr) analisi_->prima_di_generale.push_back(parola_);
+}
+
+void LetturaSorgenti::generale_trovata() {
+  if (analisi_ != nullptr) analisi_->generale = parola_;
+}
+
+void LetturaSorgenti::inizia_voce(IdVoce id) {
+  voce_.formato = &voce_formato(id);
+  voce_.primo_campo = lettore_->campi().size();
+  if (sorgenti.osservatore != nullptr) {
+    aggiorna_campi();
+    sorgenti.osservatore->voce_iniziata(voce_);
+  }
+}
+
+void LetturaSorgenti::leggi_a_secco(IdVoce id) {
+  // A keyword field whose earlier entry failed starts no further one: the
+  // walk has gone on elsewhere.
+  if (parola_fallita_) return;
+  VoceAnalizzata v;
+  v.formato = &voce_formato(id);
+  v.parola = parola_;
+  for (size_t i = analisi_->altri.size(); i-- > 0;) {
+    if (analisi_->altri[i].genere == GenereCampoChiave::kIntestazione) {
+      v.intestazione = static_cast<int>(i);
+      break;
+    }
+  }
+  const size_t primo = lettore_->campi().size();
+  try {
+    for (const CampoFormato& c : v.formato->campi) {
+      if (c.genere == GenereCampo::kTesto) {
+        lettore_->leggi_testo();
+        v.valori.push_back(0);
+      } else {
+        v.valori.push_back(lettore_->leggi_numero());
+      }
+    }
+  } catch (const ErroreLettura& e) {
+    v.fallito = e.campo();
+    v.motivo = e.motivo();
+    parola_fallita_ = true;
+    lettore_->riprendi_dopo_errore(parola_.riga);
+  }
+  v.campi.assign(lettore_->campi().begin() + static_cast<std::ptrdiff_t>(primo),
+                 lettore_->campi().end());
+  analisi_->voci.push_back(std::move(v));
+}
+
+void LetturaSorgenti::voce_registrata(int32_t posizione, std::vector<int32_t> celle, int32_t voce) {
+  if (sorgenti.osservatore == nullptr) return;
+  VoceRegistrata r;
+  r.formato = voce_.formato;
+  r.luogo = luogo_voce_;
+  r.linea = voce_.linea;
+  r.posizione = posizione;
+  r.campi.assign(lettore_->campi().begin() + static_cast<std::ptrdiff_t>(voce_.primo_campo),
+                 lettore_->campi().end());
+  r.celle = std::move(celle);
+  r.voce = voce;
+  sorgenti.osservatore->voce_registrata(r);
 }
 
 void LetturaSorgenti::registra(int32_t codice) {
@@ -89,6 +167,9 @@ void LetturaSorgenti::registra_guasto(const GuastoEsecuzione& guasto) {
   if (const auto* e = dynamic_cast<const ErroreLettura*>(&guasto)) {
     voce.fallito = e->campo();
     voce.perche_fallito = e->perche();
+    voce.motivo_fallito = e->motivo();
+    voce.minimo_fallito = e->minimo();
+    voce.massimo_fallito = e->massimo();
     const LuogoSorgente& dove = e->luogo();
     const std::string prefisso =
         dove.file + ":" + std::to_string(dove.riga) + ":" + std::to_string(dove.colonna) + ": ";
@@ -101,12 +182,6 @@ void LetturaSorgenti::registra_guasto(const GuastoEsecuzione& guasto) {
 
 void LetturaSorgenti::segna_file(const fs::path& file) {
   m.luogo_errore = LuogoSorgente{nome_per_utente(file), 0, 0};
-}
-
-void LetturaSorgenti::campo_ignorato() {
-  if (sorgenti.osservatore != nullptr && !m.campo.empty()) {
-    sorgenti.osservatore->campo_ignorato(luogo_voce_, m.campo);
-  }
 }
 
 namespace {

@@ -8,24 +8,42 @@
 #include <string>
 #include <vector>
 
+#include "compiler/formato.h"
 #include "compiler/lettore_campi.h"
 #include "model/modello.h"
 
 namespace scenario {
 
-// The entry being read when the reader records an error: its keyword field,
-// the source and phase it stands in (for the format table), and every field
-// it has read after the keyword.
+// The entry being read: its keyword field, the source and phase it stands
+// in, the row of the format table whose handler is reading it (nothing
+// while only its keyword field is read), and every field read after the
+// keyword (those of an earlier entry begun by the same keyword field first).
 struct VoceLetta {
   LuogoSorgente luogo;    // the keyword field
   std::string parola;     // the keyword field as read
   bool linea = true;      // the route source; false: the service source
   bool generale = false;  // read in the route source's general section
+  const VoceFormato* formato = nullptr;
+  size_t primo_campo = 0;  // where this entry's own fields start in `campi`
   std::vector<CampoLetto> campi;
   // A run-time failure (25) at a field that could not be read or does not
   // fit: that field and why.
   std::optional<CampoLetto> fallito;
   std::string perche_fallito;
+  MotivoLettura motivo_fallito = MotivoLettura::kFineSorgente;
+  int64_t minimo_fallito = 0, massimo_fallito = 0;  // the member's range, for kNonEntra
+};
+
+// An entry the reader recorded whole: where it stands, the fields it read,
+// the cells it gave a kind to and the item it filled (0 for none).
+struct VoceRegistrata {
+  const VoceFormato* formato = nullptr;
+  LuogoSorgente luogo;  // the keyword field
+  bool linea = true;    // the route source; false: the service source
+  int32_t posizione = 0;
+  std::vector<CampoLetto> campi;
+  std::vector<int32_t> celle;
+  int32_t voce = 0;
 };
 
 // Told each keyword field that no keyword recognises, and the entries an
@@ -54,12 +72,12 @@ class OsservatoreLettura {
   virtual void errore_registrato(const VoceLetta& /*voce*/, int32_t /*codice*/,
                                  int32_t /*posizione*/, const std::string& /*perche*/) {}
 
-  // The feature entry at `luogo` (keyword `voce`: "stazione", "segnale",
-  // "rallentamento", "abbattimento", "cartello_indicatore", "indicatori_vmax",
-  // "montagna") was recorded at `posizione` m, so that a tool can point from
-  // what it shows back to the line it came from.
-  virtual void voce_registrata(const LuogoSorgente& /*luogo*/, const std::string& /*voce*/,
-                               int32_t /*posizione*/) {}
+  // The reader's handler of an entry begins (voce.formato names it).
+  virtual void voce_iniziata(const VoceLetta& /*voce*/) {}
+
+  // The reader recorded an entry whole, so that a tool can point from what
+  // it shows back to the line it came from.
+  virtual void voce_registrata(const VoceRegistrata& /*voce*/) {}
 };
 
 struct SorgentiScenario {

@@ -6,7 +6,9 @@
 // before anything of it is written.
 
 #include <cstdint>
+#include <optional>
 
+#include "compiler/posizioni.h"
 #include "model/modello.h"
 
 namespace scenario {
@@ -44,8 +46,10 @@ void memo_segnale(ModelloPercorso& m, int32_t posizione, int32_t sx, int32_t s1,
 // point 1200 m before the start (only when x > 1500), start and end cells, and
 // with f_ta the four cells before the warning point. Refusals: 17 warning cell,
 // 18 start cell, 19 end cell (nothing written), 20 a pre-warning cell (the
-// start, end and warning marks stay).
-void memo_rallentamento(ModelloPercorso& m, int32_t x, int32_t v, int32_t l, int32_t f_tt,
-                        int32_t f_ta, int32_t d_v);
+// start, end and warning marks stay). The cells it gave a kind to; nothing
+// when it wrote none.
+std::optional<CelleRallentamento> memo_rallentamento(ModelloPercorso& m, int32_t x, int32_t v,
+                                                     int32_t l, int32_t f_tt, int32_t f_ta,
+                                                     int32_t d_v);
 
 }  // namespace scenario
