@@ -159,12 +159,12 @@ void AnnotazioneAnalisi::campo_ignorato(const LuogoSorgente& luogo, const std::s
   if (poi_ != nullptr) poi_->campo_ignorato(luogo, campo);
 }
 
-void AnnotazioneAnalisi::valore_avvolto(const LuogoSorgente& luogo, const std::string& voce,
+void AnnotazioneAnalisi::valore_avvolto(const LuogoSorgente& luogo, IdVoce voce,
                                         int64_t letto, int64_t memorizzato) {
   if (poi_ != nullptr) poi_->valore_avvolto(luogo, voce, letto, memorizzato);
 }
 
-void AnnotazioneAnalisi::fuori_ordine(const LuogoSorgente& luogo, const std::string& voce,
+void AnnotazioneAnalisi::fuori_ordine(const LuogoSorgente& luogo, IdVoce voce,
                                       int32_t posizione, int32_t raggiunta) {
   if (poi_ != nullptr) poi_->fuori_ordine(luogo, voce, posizione, raggiunta);
 }

@@ -94,6 +94,7 @@ enum class GenereCampoChiave : uint8_t {
   kIntestazione,  // a section header, "[segnali]"
   kCommento,      // a field holding "-", passed over
   kIgnorato,      // recognised by no keyword
+  kSenzaTracciato,  // a curve's keyword where no plan table is built: passed over
   kUltimo,        // the source's last field, which the readers never interpret
 };
 
@@ -154,9 +155,9 @@ class AnnotazioneAnalisi : public OsservatoreLettura {
       : analisi_(analisi), poi_(poi) {}
 
   void campo_ignorato(const LuogoSorgente& luogo, const std::string& campo) override;
-  void valore_avvolto(const LuogoSorgente& luogo, const std::string& voce, int64_t letto,
+  void valore_avvolto(const LuogoSorgente& luogo, IdVoce voce, int64_t letto,
                       int64_t memorizzato) override;
-  void fuori_ordine(const LuogoSorgente& luogo, const std::string& voce, int32_t posizione,
+  void fuori_ordine(const LuogoSorgente& luogo, IdVoce voce, int32_t posizione,
                     int32_t raggiunta) override;
   void errore_registrato(const VoceLetta& voce, int32_t codice, int32_t posizione,
                          const std::string& perche) override;

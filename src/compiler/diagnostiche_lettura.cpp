@@ -73,12 +73,8 @@ bool ha_lettere(std::string_view s) {
 }
 
 // What an entry is, in the words of a warning.
-std::string cosa_e(const std::string& voce) {
-  if (voce == "pendenza") return "gradient";
-  if (voce == "velocita") return "speed limit";
-  if (voce == "aderenza") return "adhesion";
-  if (voce == "stazione") return "station";
-  return voce;
+std::string cosa_e(IdVoce voce) {
+  return std::string(voce_formato(voce).nome);
 }
 
 // A likely typing mistake: a third of the keyword's letters or fewer wrong
@@ -134,11 +130,8 @@ void DiagnosticheLettura::campo_ignorato(const LuogoSorgente& luogo, const std::
   ultima_riga_ignorata_ = luogo;
   if (stessa_riga) return;
   const std::string c = ripulito(campo);
-  // Numbers, empty fields and section headers are meant to be passed over;
-  // a curve keyword is skipped on purpose when no plan table is built.
+  // Numbers and empty fields are meant to be passed over.
   if (!ha_lettere(c)) return;
-  if (c.find('[') != std::string::npos && c.find(']') != std::string::npos) return;
-  if (c.find("curva") != std::string::npos) return;
   // A field of a whole long line is quoted by its start and its length.
   constexpr size_t kCitazione = 60;
   const std::string testo = campo.size() <= kCitazione
@@ -162,22 +155,22 @@ void DiagnosticheLettura::campo_ignorato(const LuogoSorgente& luogo, const std::
   if (diagnostiche_.size() > prima) diagnostiche_.back().larghezza = static_cast<int>(campo.size());
 }
 
-void DiagnosticheLettura::valore_avvolto(const LuogoSorgente& luogo, const std::string& voce,
+void DiagnosticheLettura::valore_avvolto(const LuogoSorgente& luogo, IdVoce voce,
                                          int64_t letto, int64_t memorizzato) {
   std::string messaggio = cosa_e(voce) + " " + std::to_string(letto) +
                           " does not fit its cell, which keeps " + std::to_string(memorizzato);
   // The gradient is kept offset by 100: the simulator reads the byte less 100.
-  if (voce == "pendenza") {
+  if (voce == IdVoce::kPendenza) {
     messaggio = cosa_e(voce) + " " + std::to_string(letto) +
                 " does not fit its cell: it is kept as " + std::to_string(memorizzato - 100);
   }
   aggiungi(luogo, "wrapped-value", std::move(messaggio));
 }
 
-void DiagnosticheLettura::fuori_ordine(const LuogoSorgente& luogo, const std::string& voce,
+void DiagnosticheLettura::fuori_ordine(const LuogoSorgente& luogo, IdVoce voce,
                                        int32_t posizione, int32_t raggiunta) {
   std::string messaggio;
-  if (voce == "stazione") {
+  if (voce_formato(voce).genere == GenereVoce::kStazione) {
     messaggio = "the station at " + std::to_string(posizione) + " m comes after the station at " +
                 std::to_string(raggiunta) + " m; stations must be listed in route order";
   } else {
@@ -222,12 +215,17 @@ std::string nome_campo(const VoceFormato* v, std::string_view parola, size_t k) 
 }
 
 // What a field that could not be read should have held.
-std::string atteso(const std::string& perche) {
-  if (perche.find("32-bit") != std::string::npos) {
-    return "a whole number from -2147483648 to 2147483647 is expected";
-  }
-  if (perche.rfind("from ", 0) == 0) {
-    return "a whole number " + perche.substr(0, perche.find(':')) + " is expected";
+std::string atteso(const VoceLetta& voce) {
+  switch (voce.motivo_fallito) {
+    case MotivoLettura::kOltre32:
+      return "a whole number from -2147483648 to 2147483647 is expected";
+    case MotivoLettura::kNonEntra:
+      return "a whole number from " + std::to_string(voce.minimo_fallito) + " to " +
+             std::to_string(voce.massimo_fallito) + " is expected";
+    case MotivoLettura::kFineSorgente:
+    case MotivoLettura::kSenzaCifre:
+    case MotivoLettura::kCarattere:
+      break;
   }
   return "a whole number is expected";
 }
@@ -237,8 +235,7 @@ std::string atteso(const std::string& perche) {
 void DiagnosticheLettura::errore_registrato(const VoceLetta& voce, int32_t codice,
                                             int32_t posizione, const std::string& perche) {
   const LuogoSorgente& luogo = voce.luogo;
-  const VoceFormato* vf = voce_riconosciuta(
-      voce.parola, voce.linea ? SorgenteFormato::kLinea : SorgenteFormato::kTreno, voce.generale);
+  const VoceFormato* vf = voce.formato;
   Diagnostica d;
   d.livello = Livello::kErrore;
   d.luogo = luogo;
@@ -268,7 +265,7 @@ void DiagnosticheLettura::errore_registrato(const VoceLetta& voce, int32_t codic
                          voce.campi.back().colonna == f.colonna;
       const size_t k = voce.campi.size() + (letto ? 0 : 1);
       d.messaggio = nome_campo(vf, voce.parola, k) + " holds " + citato(f.testo) + ": " +
-                    atteso(voce.perche_fallito);
+                    atteso(voce);
     }
   } else if (codice == 25) {
     if (!perche.empty()) d.messaggio += ": " + perche;

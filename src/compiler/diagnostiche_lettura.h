@@ -59,9 +59,9 @@ class DiagnosticheLettura : public OsservatoreLettura {
   explicit DiagnosticheLettura(OpzioniAvvisi opzioni) : opzioni_(std::move(opzioni)) {}
 
   void campo_ignorato(const LuogoSorgente& luogo, const std::string& campo) override;
-  void valore_avvolto(const LuogoSorgente& luogo, const std::string& voce, int64_t letto,
+  void valore_avvolto(const LuogoSorgente& luogo, IdVoce voce, int64_t letto,
                       int64_t memorizzato) override;
-  void fuori_ordine(const LuogoSorgente& luogo, const std::string& voce, int32_t posizione,
+  void fuori_ordine(const LuogoSorgente& luogo, IdVoce voce, int32_t posizione,
                     int32_t raggiunta) override;
 
   void errore_registrato(const VoceLetta& voce, int32_t codice, int32_t posizione,

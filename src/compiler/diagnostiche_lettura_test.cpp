@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "compiler/formato.h"
+#include "compiler/prova_sorgenti_test.h"
 
 namespace scenario {
 namespace {
@@ -92,10 +93,9 @@ TEST(DiagnosticheLetturaTest, WarnsOncePerLineAboutAWordThatIsNoKeyword) {
   avvisi.campo_ignorato({"l.txt", 15, 1}, "pendnza");
   avvisi.campo_ignorato({"l.txt", 15, 10}, "1000");
   avvisi.campo_ignorato({"l.txt", 15, 16}, "5");
-  // Numbers and empty fields that reach keyword position alone, and a curve
-  // skipped on purpose without a plan table, are no mistakes worth a word.
+  // Numbers and empty fields that reach keyword position alone are no
+  // mistakes worth a word.
   avvisi.campo_ignorato({"l.txt", 16, 1}, "  25 ");
-  avvisi.campo_ignorato({"l.txt", 17, 1}, "curvad4");
   avvisi.campo_ignorato({"t.txt", 15, 1}, "stazioni");
   ASSERT_EQ(avvisi.osservate().size(), 2u);
   const Diagnostica& d = avvisi.osservate()[0];
@@ -107,6 +107,14 @@ TEST(DiagnosticheLetturaTest, WarnsOncePerLineAboutAWordThatIsNoKeyword) {
             "\"pendnza\" is not a keyword; it is ignored with the rest of its line; did you mean "
             "\"pendenza\"?");
   EXPECT_EQ(avvisi.osservate()[1].luogo, (LuogoSorgente{"t.txt", 15, 1}));
+}
+
+// Without a plan table the route reader passes over a curve on purpose, its
+// keyword and then its numbers: no word about any of them.
+TEST(DiagnosticheLetturaTest, ACurvePassedOverWithoutAPlanTableIsNoMistake) {
+  DiagnosticheLettura avvisi({});
+  leggi_sorgenti(linea_minima(crlf({"curvad4,  300,  100"})), treno_minimo(), 0, true, &avvisi);
+  EXPECT_TRUE(avvisi.osservate().empty());
 }
 
 TEST(DiagnosticheLetturaTest, AKeywordOutOfItsSectionIsNamedSo) {

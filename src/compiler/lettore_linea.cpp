@@ -303,6 +303,8 @@ Passo LettoreLinea::fase_elementi() {
     if (vale(m_.con_tracciato != 0 && contiene(minuscolo, "curva"), IdVoce::kCurva,
              [&] { return curva(minuscolo); }))
       return passo;
+    // Without the plan table a curve is passed over on purpose, field by field.
+    const bool curva_saltata = m_.con_tracciato == 0 && contiene(minuscolo, "curva");
     if (vale(contiene(minuscolo, "montagna"), IdVoce::kMontagna, [&] { return montagna(); }))
       return passo;
     if (vale(contiene(minuscolo, "indicatori_v"), IdVoce::kIndicatoriVMax,
@@ -313,6 +315,8 @@ Passo LettoreLinea::fase_elementi() {
       return passo;
     if (intestazione(minuscolo)) {
       l_.campo_chiave(GenereCampoChiave::kIntestazione);
+    } else if (curva_saltata) {
+      l_.campo_chiave(GenereCampoChiave::kSenzaTracciato);
     } else if (!riconosciuto) {
       l_.campo_ignorato();
     }
@@ -338,10 +342,10 @@ Passo LettoreLinea::pendenza() {
   }
   const int32_t t = cella_tratto(p);
   if (OsservatoreLettura* o = l_.sorgenti.osservatore; o != nullptr) {
-    if (t > 0 && cursore_ >= t) o->fuori_ordine(l_.luogo_campo(1), "pendenza", p, cursore_ * 50);
+    if (t > 0 && cursore_ >= t) o->fuori_ordine(l_.luogo_campo(1), IdVoce::kPendenza, p, cursore_ * 50);
     // Cells keep the gradient + 100 in one byte.
     if (g < -100 || g > 155)
-      o->valore_avvolto(l_.luogo_campo(2), "pendenza", g, basso8(int64_t{g} + 100));
+      o->valore_avvolto(l_.luogo_campo(2), IdVoce::kPendenza, g, basso8(int64_t{g} + 100));
   }
   if (t > 0) ripeti_pendenza(t);
   pendenza_precedente_ = g;

@@ -68,7 +68,7 @@ class LettoreTreno {
 
   // Tells the observer of a profile entry at p whose cell the fill, standing
   // at cell `cursore`, has already passed.
-  void fuori_ordine(const char* voce, int32_t p, int32_t cursore) {
+  void fuori_ordine(IdVoce voce, int32_t p, int32_t cursore) {
     if (osservatore_ != nullptr)
       osservatore_->fuori_ordine(l_.luogo_campo(1), voce, p, cursore * 50);
   }
@@ -185,7 +185,7 @@ Passo LettoreTreno::velocita() {
   const int32_t s = in_->leggi_numero();
   if (fuori(p, 100)) return Passo::kFineLettura;
   const int32_t t = cella_tratto(p);
-  if (t > 0 && cursore_velocita_ >= t) fuori_ordine("velocita", p, cursore_velocita_);
+  if (t > 0 && cursore_velocita_ >= t) fuori_ordine(IdVoce::kVelocita, p, cursore_velocita_);
   const int32_t n = m_.ultima_cella();
   if (t > 0 && cursore_velocita_ < n) {
     // Stored in steps of 5 km/h; the fill never reaches cell N.
@@ -206,9 +206,9 @@ Passo LettoreTreno::aderenza() {
   const int32_t a = in_->leggi_numero();
   if (fuori(p, 100)) return Passo::kFineLettura;
   const int32_t t = cella_tratto(p);
-  if (t > 0 && cursore_aderenza_ >= t) fuori_ordine("aderenza", p, cursore_aderenza_);
+  if (t > 0 && cursore_aderenza_ >= t) fuori_ordine(IdVoce::kAderenza, p, cursore_aderenza_);
   if (osservatore_ != nullptr && (a < 0 || a > 255)) {
-    osservatore_->valore_avvolto(l_.luogo_voce(), "aderenza", a, basso8(a));
+    osservatore_->valore_avvolto(l_.luogo_voce(), IdVoce::kAderenza, a, basso8(a));
   }
   if (t > 0) {
     richiedi_celle(m_, cursore_aderenza_, cursore_aderenza_, "an adhesion fill");
@@ -276,7 +276,7 @@ Passo LettoreTreno::stazione() {
   const int32_t p = v.posizione;
   if (fuori(p, 800)) return Passo::kFineLettura;
   if (osservatore_ != nullptr && i > 1 && p < m_.voce(i - 1).posizione) {
-    osservatore_->fuori_ordine(l_.luogo_campo(1), "stazione", p, m_.voce(i - 1).posizione);
+    osservatore_->fuori_ordine(l_.luogo_campo(1), IdVoce::kStazione, p, m_.voce(i - 1).posizione);
   }
   if (p % 50 != 0) return ferma(8, p);
   v.tipo = numero8("a station's type");
