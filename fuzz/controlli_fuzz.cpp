@@ -16,6 +16,7 @@
 #include "authoring/compila_sorgenti.h"
 #include "cli/riga_comando.h"
 #include "cli/strumento.h"
+#include "compiler/analisi_sorgenti.h"
 #include "compiler/controllo_sorgenti.h"
 #include "compiler/diagnostiche_lettura.h"
 #include "compiler/lettore_campi.h"
@@ -277,6 +278,22 @@ void costruisci(Costruzione& c, SorgentiScenario s, Passi&& passi) {
 
 // The builder's steps on sources held in memory, the compiled files as the
 // bytes their writers would put in them: nothing is opened on the disk.
+// The form holds every entry the reader began, where it began it, with the
+// fields the reader read and the cells the reader marked; and the reader
+// reaches the form's entries in order up to where it stops, no further.
+void controlla_analisi(const AnalisiSorgenti& a, const AnnotazioneAnalisi& annotazione) {
+  ATTESO(annotazione.discordanze().empty(),
+         "the analysed form disagrees with the reader: " + annotazione.discordanze().front());
+  for (const SorgenteAnalizzata* s : {&a.linea, &a.treno}) {
+    bool fermata = false;
+    for (const VoceAnalizzata& v : s->voci) {
+      ATTESO(!(fermata && v.letta), s->nome + ":" + std::to_string(v.parola.riga) +
+                                        ": the reader read an entry past one it never reached");
+      fermata = fermata || !v.letta;
+    }
+  }
+}
+
 std::unique_ptr<Costruzione> costruisci_in_memoria(const std::string& linea,
                                                    const std::string& treno, int32_t j) {
   auto c = std::make_unique<Costruzione>();
@@ -289,8 +306,15 @@ std::unique_ptr<Costruzione> costruisci_in_memoria(const std::string& linea,
   s.elimina = false;
   s.testo_linea = linea;
   s.testo_treno = treno;
+  // The analysed form, walked dry, against what the reader reads while it
+  // builds: the same entries, fields and cells.
+  AnalisiSorgenti analisi = analizza_sorgenti({nome_sorgente_linea(), linea},
+                                              {nome_sorgente_treno(), treno}, j != 0);
+  AnnotazioneAnalisi annotazione(analisi, nullptr);
+  s.osservatore = &annotazione;
   costruisci(*c, s, [&](const SorgentiScenario& sorgenti) {
     memorizza_dati(c->m, sorgenti);
+    controlla_analisi(analisi, annotazione);
     completa_modello(c->m);
     // In the writers' order: the plan file, the items file, the cells file.
     std::map<std::string, std::string> file;
@@ -850,9 +874,9 @@ void controlla_compilazione(std::string_view byte) {
   }
 
   // The checking pass the toolkit's compile adds to the reader's diagnostics.
-  const EsitoControllo e =
-      controlla_sorgenti(TestoSorgente{nome_sorgente_linea(), linea},
-                         TestoSorgente{nome_sorgente_treno(), treno}, OpzioniAvvisi{}, true);
+  const EsitoControllo e = controlla_sorgenti(
+      analizza_sorgenti({nome_sorgente_linea(), linea}, {nome_sorgente_treno(), treno}),
+      OpzioniAvvisi{});
   for (const Diagnostica& d : e.problemi) {
     if (d.codice != 1250 && d.codice != 1251) codice_definito(d.codice, "the checking pass");
     formatta_diagnostica(d, "scenario");

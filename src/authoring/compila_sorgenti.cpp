@@ -1,11 +1,13 @@
 #include "authoring/compila_sorgenti.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <system_error>
 #include <utility>
 
+#include "compiler/analisi_sorgenti.h"
 #include "compiler/controllo_sorgenti.h"
 #include "model/codici_errore.h"
 #include "output/file_compilati.h"
@@ -20,35 +22,15 @@
 namespace scenario {
 namespace {
 
-bool finisce_con(std::string_view s, std::string_view fine) {
-  return s.size() >= fine.size() && s.substr(s.size() - fine.size()) == fine;
-}
-
-// A source's bytes: the text held in memory, else its file's.
-std::string testo_sorgente(const RichiestaCompilazione& r, bool linea) {
-  const std::optional<std::string>& testo = linea ? r.testo_linea : r.testo_treno;
-  if (testo) return *testo;
-  return leggi_file(linea ? r.linea : r.treno);
-}
-
 // Fills in the source line of every diagnostic that points into one of the
 // two sources, for the caret.
-void aggiungi_righe(std::vector<Diagnostica>& diagnostiche, const RichiestaCompilazione& r) {
-  std::optional<std::string> testi[2];
-  const std::filesystem::path* percorsi[2] = {&r.linea, &r.treno};
+void aggiungi_righe(std::vector<Diagnostica>& diagnostiche, const AnalisiSorgenti& a) {
   for (Diagnostica& d : diagnostiche) {
     if (d.luogo.file.empty() || d.luogo.riga <= 0) continue;
-    for (int i = 0; i < 2; ++i) {
-      const std::filesystem::path& p = *percorsi[i];
-      if (d.luogo.file != utf8_di(p) && d.luogo.file != utf8_di(p.filename())) continue;
-      if (!testi[i]) {
-        try {
-          testi[i] = testo_sorgente(r, i == 0);
-        } catch (const GuastoEsecuzione&) {
-          testi[i] = "";
-        }
-      }
-      d.riga_sorgente = riga_del_testo(*testi[i], d.luogo.riga);
+    for (const SorgenteAnalizzata* s : {&a.linea, &a.treno}) {
+      if (d.luogo.file != s->nome && d.luogo.file != utf8_di(percorso_utf8(s->nome).filename()))
+        continue;
+      d.riga_sorgente = riga_del_testo(s->testo, d.luogo.riga);
       break;
     }
   }
@@ -78,13 +60,15 @@ std::optional<std::string> sorgente_sovrascritta(const RichiestaCompilazione& r)
   return std::nullopt;
 }
 
-// The diagnostic of a source that cannot be read: missing, a folder, or
-// refused by the system. The build would read it only halfway through, after
-// the route half had already written compiled files from one source alone,
-// so it is tried before anything. A missing route source keeps the code the
-// reader records for it (101).
-std::optional<Diagnostica> sorgente_illeggibile(const RichiestaCompilazione& r, bool linea) {
-  if (linea ? r.testo_linea : r.testo_treno) return std::nullopt;
+// A source's bytes, read once for the whole compilation: the text held in
+// memory, else its file's. A source that cannot be read (missing, a folder,
+// refused by the system) is a diagnostic instead: the build would read it
+// only halfway through, after the route half had already written compiled
+// files from one source alone, so it is tried before anything. A missing
+// route source keeps the code the reader records for it (101).
+std::optional<std::string> leggi_sorgente(const RichiestaCompilazione& r, bool linea,
+                                          std::optional<Diagnostica>& illeggibile) {
+  if (const std::optional<std::string>& testo = linea ? r.testo_linea : r.testo_treno) return testo;
   const std::filesystem::path& p = linea ? r.linea : r.treno;
   const char* ruolo = linea ? "the route source" : "the service source";
   Diagnostica d;
@@ -99,14 +83,46 @@ std::optional<Diagnostica> sorgente_illeggibile(const RichiestaCompilazione& r, 
     }
   } else {
     try {
-      leggi_file(p);
-      return std::nullopt;
+      return leggi_file(p);
     } catch (const GuastoEsecuzione& g) {
       d.messaggio = std::string(ruolo) + " cannot be read: " + g.what();
     }
   }
   d.messaggio += "; nothing was compiled";
-  return d;
+  illeggibile = d;
+  return std::nullopt;
+}
+
+// The three compiled files replace those in the folder as one set: all
+// three are written to temporaries first and renamed only once all are on
+// the disk, so that a failure part way never leaves a new plan beside old cells.
+void scrivi_insieme(const ModelloPercorso& m, const std::filesystem::path& cartella,
+                    size_t& sostituiti) {
+  struct Uno {
+    FileScenario file;
+    void (*codifica)(const ModelloPercorso&, ScrittoreLE&);
+  };
+  std::vector<Uno> file;
+  if (m.con_tracciato != 0) {
+    file.push_back({FileScenario::kTracciato, [](const ModelloPercorso& m, ScrittoreLE& out) {
+                      codifica_tracciato(m.tracciato, out);
+                    }});
+  }
+  file.push_back({FileScenario::kVoci, codifica_voci});
+  file.push_back({FileScenario::kCelle, codifica_celle});
+  std::vector<std::unique_ptr<FileAtomico>> temporanei;
+  for (const Uno& u : file) {
+    temporanei.push_back(std::make_unique<FileAtomico>(
+        percorso_file(cartella, u.file, m.nome_scenario, m.numero_treno)));
+    ScrittoreLE out(*temporanei.back());
+    u.codifica(m, out);
+    out.svuota();
+  }
+  for (const std::unique_ptr<FileAtomico>& f : temporanei) f->chiudi();
+  for (const std::unique_ptr<FileAtomico>& f : temporanei) {
+    f->conferma();
+    ++sostituiti;
+  }
 }
 
 bool stessa_riga(const LuogoSorgente& a, const LuogoSorgente& b) {
@@ -116,18 +132,9 @@ bool stessa_riga(const LuogoSorgente& a, const LuogoSorgente& b) {
 // Adds what the checking pass found to the reader's diagnostics: a problem on
 // a line the reader already reports on is that report (its notes join it);
 // the others follow in source order, at most `massimo`.
-void unisci_controllo(std::vector<Diagnostica>& tutte, const RichiestaCompilazione& r) {
-  TestoSorgente sorgenti[2];
-  const std::filesystem::path* percorsi[2] = {&r.linea, &r.treno};
-  for (int i = 0; i < 2; ++i) {
-    sorgenti[i].nome = utf8_di(*percorsi[i]);
-    try {
-      sorgenti[i].testo = testo_sorgente(r, i == 0);
-    } catch (const GuastoEsecuzione&) {
-      return;  // the reader's own diagnostics say why
-    }
-  }
-  const EsitoControllo c = controlla_sorgenti(sorgenti[0], sorgenti[1], r.avvisi, r.con_tracciato);
+void unisci_controllo(std::vector<Diagnostica>& tutte, const AnalisiSorgenti& a,
+                      const RichiestaCompilazione& r) {
+  const EsitoControllo c = controlla_sorgenti(a, r.avvisi);
   std::vector<Diagnostica> aggiunte;
   size_t mostrati = 0, taciuti = 0;
   constexpr size_t kNessuno = SIZE_MAX;
@@ -164,7 +171,7 @@ void unisci_controllo(std::vector<Diagnostica>& tutte, const RichiestaCompilazio
   for (Diagnostica& d : tutte) {
     if (d.codice == 102 && c.come_generale) {
       d.luogo = *c.come_generale;
-      d.larghezza = static_cast<int>(riga_del_testo(sorgenti[0].testo, d.luogo.riga).size()) -
+      d.larghezza = static_cast<int>(riga_del_testo(a.linea.testo, d.luogo.riga).size()) -
                     d.luogo.colonna + 1;
       d.messaggio += "; this header looks like it, but the reader looks for \"[generale]\"";
     }
@@ -197,38 +204,46 @@ EsitoCompilazione compila_sorgenti(const RichiestaCompilazione& r) {
     e.diagnostiche.push_back(d);
     return e;
   }
+  std::optional<std::string> testi[2];
   for (const bool linea : {true, false}) {
-    if (auto d = sorgente_illeggibile(r, linea)) {
-      e.stato = 1;
-      if (e.codice_errore == 0) e.codice_errore = d->codice;
-      e.diagnostiche.push_back(std::move(*d));
+    std::optional<Diagnostica> illeggibile;
+    testi[linea ? 0 : 1] = leggi_sorgente(r, linea, illeggibile);
+    if (illeggibile) {
+      e.stato = kUscitaGuasto;
+      if (e.codice_errore == 0) e.codice_errore = illeggibile->codice;
+      e.diagnostiche.push_back(std::move(*illeggibile));
     }
   }
-  if (e.stato != 0) return e;
+  if (e.stato != kUscitaRiuscita) return e;
+  // What is checked is exactly what is compiled: both read once, above.
+  AnalisiSorgenti analisi = analizza_sorgenti({utf8_di(r.linea), *testi[0]},
+                                              {utf8_di(r.treno), *testi[1]}, r.con_tracciato);
   DiagnosticheLettura lettura(r.avvisi);
+  AnnotazioneAnalisi annotazione(analisi, &lettura);
   SorgentiScenario sorgenti;
   sorgenti.linea = r.linea;
   sorgenti.treno = r.treno;
   sorgenti.elimina = false;  // the user's files: read, never deleted
-  sorgenti.osservatore = &lettura;
-  sorgenti.testo_linea = r.testo_linea;
-  sorgenti.testo_treno = r.testo_treno;
+  sorgenti.osservatore = &annotazione;
+  sorgenti.testo_linea = std::move(testi[0]);
+  sorgenti.testo_treno = std::move(testi[1]);
 
   ModelloPercorso m;
   m.nome_scenario = r.nome_scenario;
   m.numero_treno = r.numero_treno;
   std::optional<Diagnostica> fine;
+  size_t sostituiti = 0;
   try {
+    if (!r.in_memoria) std::filesystem::create_directories(r.cartella);
+    costruisci_modello(m, r.con_tracciato ? 1 : 0, sorgenti);
     if (r.in_memoria) {
       // Encoded as they would be written, so that a value the writers refuse
       // is reported as compile reports it.
-      costruisci_modello(m, r.con_tracciato ? 1 : 0, sorgenti);
       if (m.con_tracciato != 0) byte_tracciato(m.tracciato);
       byte_voci(m);
       byte_celle(m);
     } else {
-      std::filesystem::create_directories(r.cartella);
-      memorizza_percorso(m, r.con_tracciato ? 1 : 0, sorgenti, r.cartella);
+      scrivi_insieme(m, r.cartella, sostituiti);
     }
   } catch (const ErroreFatale& f) {
     e.stato = kUscitaErrore;
@@ -247,13 +262,14 @@ EsitoCompilazione compila_sorgenti(const RichiestaCompilazione& r) {
     e.stato = kUscitaGuasto;
     Diagnostica d;
     d.messaggio =
-        std::string(g.what()) +
-        (m.celle_create ? "; the compiled files were not all written" : "; nothing was compiled");
+        std::string(g.what()) + (!m.celle_create  ? "; nothing was compiled"
+                                 : sostituiti > 0 ? "; the compiled files were not all replaced"
+                                                  : "; no compiled file was replaced");
     fine = d;
   } catch (const std::filesystem::filesystem_error& f) {
     e.stato = kUscitaGuasto;
     Diagnostica d;
-    d.messaggio = std::string(f.what()) + "; the compiled files were not all written";
+    d.messaggio = std::string(f.what()) + "; no compiled file was written";
     fine = d;
   }
 
@@ -261,8 +277,8 @@ EsitoCompilazione compila_sorgenti(const RichiestaCompilazione& r) {
   e.posizione_errore = m.posizione_errore;
   e.diagnostiche = lettura.diagnostiche(m);
   if (fine) e.diagnostiche.push_back(*fine);
-  unisci_controllo(e.diagnostiche, r);
-  aggiungi_righe(e.diagnostiche, r);
+  unisci_controllo(e.diagnostiche, analisi, r);
+  aggiungi_righe(e.diagnostiche, analisi);
 
   if (e.stato == kUscitaRiuscita) {
     bool errori = m.codice_errore != 0;
@@ -278,6 +294,7 @@ EsitoCompilazione compila_sorgenti(const RichiestaCompilazione& r) {
     }
   }
   if (r.modello != nullptr) *r.modello = std::move(m);
+  e.analisi = std::move(analisi);
   return e;
 }
 
@@ -286,27 +303,15 @@ NomiDaSorgenti nomi_da_sorgenti(const std::string& linea, const std::string& tre
   NomiDaSorgenti n;
   const std::string nome_linea = utf8_di(percorso_utf8(linea).filename());
   const std::string nome_treno = utf8_di(percorso_utf8(treno).filename());
-  constexpr std::string_view kCodaLinea = "_linea.txt";
-  constexpr std::string_view kCodaTreno = "-.txt";
-  if (finisce_con(nome_linea, kCodaLinea) && nome_linea.size() > kCodaLinea.size()) {
-    n.nome_scenario = nome_linea.substr(0, nome_linea.size() - kCodaLinea.size());
-  }
-  if (!finisce_con(nome_treno, kCodaTreno)) return n;
-  const std::string base = nome_treno.substr(0, nome_treno.size() - kCodaTreno.size());
+  n.nome_scenario = base_del_nome(nome_linea, FileScenario::kSorgenteLinea).value_or("");
+  const std::optional<std::string> base = base_del_nome(nome_treno, FileScenario::kSorgenteTreno);
+  if (!base) return n;
+  // The service source is NAME_TRAIN-.txt for the scenario's own name; when
+  // only it tells, the train number follows the last "_".
   const std::string& nome = nome_scenario_dato.empty() ? n.nome_scenario : nome_scenario_dato;
-  if (!nome.empty()) {
-    // The service source is NAME_TRAIN-.txt for the scenario's own name.
-    if (base.size() > nome.size() + 1 && base.compare(0, nome.size(), nome) == 0 &&
-        base[nome.size()] == '_') {
-      n.numero_treno = base.substr(nome.size() + 1);
-    }
-    return n;
-  }
-  // Only the service source tells: the train number follows the last "_".
-  const size_t u = base.rfind('_');
-  if (u != std::string::npos && u > 0 && u + 1 < base.size()) {
-    n.nome_scenario = base.substr(0, u);
-    n.numero_treno = base.substr(u + 1);
+  if (const std::optional<NomiScenario> d = dividi_base(*base, nome)) {
+    if (nome.empty()) n.nome_scenario = d->nome_scenario;
+    n.numero_treno = d->numero_treno;
   }
   return n;
 }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "compiler/analisi_sorgenti.h"
 #include "compiler/diagnostiche_lettura.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
@@ -49,6 +50,9 @@ struct EsitoCompilazione {
   int32_t posizione_errore = 0;
   std::vector<Diagnostica> diagnostiche;
   std::vector<std::string> file;  // names written into the folder (UTF-8)
+  // The analysed form of the pair, with what the reader made of each entry;
+  // nothing when a source could not be read.
+  std::optional<AnalisiSorgenti> analisi;
 };
 
 EsitoCompilazione compila_sorgenti(const RichiestaCompilazione& r);

@@ -1,6 +1,5 @@
 #include "authoring/scenario_in_cartella.h"
 
-#include <algorithm>
 #include <system_error>
 #include <vector>
 
@@ -10,18 +9,6 @@
 #include "text/nomi_file.h"
 
 namespace scenario {
-namespace {
-
-struct Candidato {
-  std::string nome;
-  std::string treno;
-};
-
-bool finisce_con(std::string_view s, std::string_view fine) {
-  return s.size() >= fine.size() && s.substr(s.size() - fine.size()) == fine;
-}
-
-}  // namespace
 
 ScenarioInCartella trova_scenario(const std::filesystem::path& cartella, const std::string& nome,
                                   const std::string& treno) {
@@ -32,27 +19,12 @@ ScenarioInCartella trova_scenario(const std::filesystem::path& cartella, const s
   std::string n = nome;
   std::string t = treno;
   if (n.empty() || t.empty()) {
-    std::vector<Candidato> candidati;
+    std::vector<NomiScenario> candidati;
     for (const auto& e : std::filesystem::directory_iterator(cartella)) {
-      const std::string f = utf8_di(e.path().filename());
-      if (!finisce_con(f, ".sim")) continue;
-      const std::string base = f.substr(0, f.size() - 4);
-      Candidato c;
-      if (!n.empty()) {
-        if (base.size() <= n.size() + 1 || base.compare(0, n.size(), n) != 0 ||
-            base[n.size()] != '_')
-          continue;
-        c = {n, base.substr(n.size() + 1)};
-      } else if (!t.empty()) {
-        if (!finisce_con(base, "_" + t) || base.size() <= t.size() + 1) continue;
-        c = {base.substr(0, base.size() - t.size() - 1), t};
-      } else {
-        // The train number follows the last "_": scenario names may hold "_".
-        const size_t u = base.rfind('_');
-        if (u == std::string::npos || u == 0 || u + 1 >= base.size()) continue;
-        c = {base.substr(0, u), base.substr(u + 1)};
-      }
-      candidati.push_back(c);
+      const std::optional<std::string> base =
+          base_del_nome(utf8_di(e.path().filename()), FileScenario::kVoci);
+      if (!base) continue;
+      if (std::optional<NomiScenario> c = dividi_base(*base, n, t)) candidati.push_back(*c);
     }
     if (candidati.empty()) {
       throw GuastoEsecuzione("no compiled scenario (an items file NAME_TRAIN.sim) in '" +
@@ -60,12 +32,14 @@ ScenarioInCartella trova_scenario(const std::filesystem::path& cartella, const s
     }
     if (candidati.size() > 1) {
       std::string elenco;
-      for (const Candidato& c : candidati) elenco += " " + c.nome + "_" + c.treno + ".sim";
+      for (const NomiScenario& c : candidati) {
+        elenco += " " + nome_file(FileScenario::kVoci, c.nome_scenario, c.numero_treno);
+      }
       throw ScenariNellaCartella("several compiled scenarios in '" + utf8_di(cartella) + "' (" +
                                  elenco.substr(1) + ")");
     }
-    n = candidati[0].nome;
-    t = candidati[0].treno;
+    n = candidati[0].nome_scenario;
+    t = candidati[0].numero_treno;
   }
   ScenarioInCartella s;
   s.nome_scenario = utf8_a_cp1252(n);

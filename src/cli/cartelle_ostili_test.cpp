@@ -181,14 +181,14 @@ TEST(CartelleOstiliTest, CompileThatCannotWriteNamesTheFileAndKeepsTheEarlierOne
     rlim_t limite;
     FileScenario occupato;  // held by a folder; kSorgenteLinea: none
     std::string detto;
-    bool tracciato_nuovo;  // the plan file was replaced before the failure
+    bool tracciato_nuovo;  // the plan file was replaced before the failure (never: one set)
   } casi[] = {
       {"a disk that fills during the plan file", 300000, FileScenario::kSorgenteLinea,
        "cannot write out/" + compilato(FileScenario::kTracciato) + ": " + kFileTroppoGrande, false},
       {"the items file's name held by a folder", kSenzaLimite, FileScenario::kVoci,
        "cannot replace out/" + compilato(FileScenario::kVoci) + ": " +
            std::generic_category().message(EISDIR),
-       true},
+       false},
   };
   for (const Caso& c : casi) {
     SCOPED_TRACE(c.nome);

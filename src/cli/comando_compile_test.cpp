@@ -748,5 +748,41 @@ TEST(ComandoCompileTest, AReadErrorPointsAtItsFieldByNumberAndName) {
   }
 }
 
+// The three compiled files replace the folder's earlier ones as one set: a
+// file that cannot take its place (a folder stands where the cells go)
+// leaves the earlier plan and items files as they were, and no temporary.
+TEST(ComandoCompileTest, TheCompiledFilesAreReplacedAsOneSet) {
+  CartellaTemporanea autore;
+  const fs::path dir = autore.percorso();
+  ASSERT_EQ(esegui_prova({"sources", dir.string()}).stato, 0);
+  const fs::path linea = file_scenario(dir, FileScenario::kSorgenteLinea);
+  const fs::path treno = file_scenario(dir, FileScenario::kSorgenteTreno);
+  const fs::path out = dir / "out";
+  ASSERT_EQ(esegui_prova({"compile", linea.string(), treno.string(), "-o", out.string()}).stato,
+            0);
+  const std::string piano = leggi_file(file_scenario(out, FileScenario::kTracciato));
+  const std::string voci = leggi_file(file_scenario(out, FileScenario::kVoci));
+  // A shorter route: every file would change.
+  std::string testo = leggi_file(linea);
+  const size_t p = testo.find("31000");
+  ASSERT_NE(p, std::string::npos);
+  testo.replace(p, 5, "30000");
+  scrivi_file_atomico(linea, testo);
+  const fs::path celle = file_scenario(out, FileScenario::kCelle);
+  fs::remove(celle);
+  fs::create_directories(celle / "dentro");
+
+  const EsitoStrumento e =
+      esegui_prova({"compile", linea.string(), treno.string(), "-o", out.string()});
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_NE(e.err.find("; no compiled file was replaced"), std::string::npos)
+      << e.err;
+  EXPECT_EQ(leggi_file(file_scenario(out, FileScenario::kTracciato)), piano);
+  EXPECT_EQ(leggi_file(file_scenario(out, FileScenario::kVoci)), voci);
+  for (const auto& f : fs::directory_iterator(out)) {
+    EXPECT_EQ(f.path().filename().string().find(".tmp"), std::string::npos) << f.path();
+  }
+}
+
 }  // namespace
 }  // namespace scenario

@@ -1,44 +1,24 @@
 #include "compiler/controllo_sorgenti.h"
 
+#include <algorithm>
 #include <map>
 #include <string_view>
+#include <utility>
 
-#include "compiler/celle_voce.h"
 #include "compiler/formato.h"
 #include "compiler/lettore_campi.h"
-#include "model/numeri.h"
 #include "text/cp1252.h"
+#include "text/posto_nel_testo.h"
 
 namespace scenario {
 namespace {
-
-bool blank(char c) {
-  return c == ' ' || c == '\t';
-}
 
 std::string citato(std::string_view s) {
   return "\"" + cp1252_a_utf8(s.substr(0, kCitazioneCampo)) + "\"";
 }
 
-// One line of a source, split as the readers split it: the keyword field to
-// the first comma, then fields by the format table's kinds.
-struct Riga {
-  int numero = 0;
-  std::string_view testo;  // without its line end
-};
-
-std::vector<Riga> righe(std::string_view t) {
-  std::vector<Riga> r;
-  size_t i = 0;
-  int n = 1;
-  while (i < t.size()) {
-    size_t f = t.find_first_of("\r\n", i);
-    if (f == std::string_view::npos) f = t.size();
-    r.push_back({n++, t.substr(i, f - i)});
-    if (f < t.size() && t[f] == '\r' && f + 1 < t.size() && t[f + 1] == '\n') ++f;
-    i = f + 1;
-  }
-  return r;
+LuogoSorgente luogo_di(const std::string& file, const CampoLetto& c) {
+  return {file, c.riga, c.colonna};
 }
 
 struct Occupante {
@@ -47,26 +27,46 @@ struct Occupante {
   int larghezza = 0;    // that field's characters
 };
 
+// What stands in keyword position, in source order: an entry's keyword or
+// another field.
+struct InPosizioneDiParola {
+  const CampoLetto* campo;
+  const VoceAnalizzata* voce;  // an entry's keyword
+  const CampoChiave* altro;    // any other field
+};
+
+std::vector<InPosizioneDiParola> in_ordine(const SorgenteAnalizzata& s) {
+  std::vector<InPosizioneDiParola> r;
+  for (const VoceAnalizzata& v : s.voci) r.push_back({&v.parola, &v, nullptr});
+  for (const CampoChiave& c : s.altri) r.push_back({&c.campo, nullptr, &c});
+  std::stable_sort(r.begin(), r.end(),
+                   [](const InPosizioneDiParola& a, const InPosizioneDiParola& b) {
+                     return std::pair(a.campo->riga, a.campo->colonna) <
+                            std::pair(b.campo->riga, b.campo->colonna);
+                   });
+  return r;
+}
+
 class Controllo {
  public:
-  Controllo(const OpzioniAvvisi& avvisi, bool con_tracciato)
-      : avvisi_(avvisi), con_tracciato_(con_tracciato) {}
+  Controllo(const OpzioniAvvisi& avvisi) : avvisi_(avvisi) {}
 
-  void sorgente(const TestoSorgente& s, SorgenteFormato quale);
+  void sorgente(const SorgenteAnalizzata& s);
   EsitoControllo esito() { return std::move(esito_); }
 
  private:
-  void voce(const VoceFormato& v, const Riga& r, size_t dopo_parola, const std::string& nome);
+  void voce(const SorgenteAnalizzata& s, const VoceAnalizzata& v, const CampoLetto* dopo);
+  void commento(const SorgenteAnalizzata& s, const CampoChiave& c);
   void avviso(const std::string& nome, const LuogoSorgente& l, int larghezza, std::string m);
   void errore(const LuogoSorgente& l, int larghezza, std::string m);
   void nota(const LuogoSorgente& l, int larghezza, std::string m);
   void cella(int32_t c, const VoceFormato& v, const LuogoSorgente& l, int larghezza, int32_t p);
+  void codifica(const SorgenteAnalizzata& s);
 
   const OpzioniAvvisi& avvisi_;
-  bool con_tracciato_;
   EsitoControllo esito_;
   std::optional<int64_t> lunghezza_;
-  std::map<std::string_view, std::pair<int64_t, int>> ultime_;  // keyword: position, line
+  std::map<IdVoce, std::pair<int64_t, int>> ultime_;  // entry: position, line
   std::map<int32_t, Occupante> celle_;
   std::optional<int64_t> orario_;
   bool encoding_detto_ = false;
@@ -101,85 +101,61 @@ void Controllo::nota(const LuogoSorgente& l, int larghezza, std::string m) {
   esito_.problemi.push_back(std::move(d));
 }
 
-// Text that is not Windows-1252 as the format wants it: a UTF-8 sequence
-// (two or more bytes for one character) or a byte Windows-1252 leaves undefined.
-std::optional<size_t> non_cp1252(std::string_view t, bool& utf8) {
-  for (size_t i = 0; i < t.size(); ++i) {
-    const auto c = static_cast<unsigned char>(t[i]);
-    if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D) {
-      utf8 = false;
-      return i;
-    }
-    if (c >= 0xC2 && c <= 0xF4 && i + 1 < t.size() &&
-        (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) {
-      utf8 = true;
-      return i;
-    }
-  }
-  return std::nullopt;
+// The first byte of the pair that is not Windows-1252 as the format wants
+// it, told once: a UTF-8 sequence or a byte the code page leaves undefined.
+void Controllo::codifica(const SorgenteAnalizzata& s) {
+  if (encoding_detto_) return;
+  const std::optional<ByteEstraneo> b = primo_non_cp1252(s.testo);
+  if (!b) return;
+  encoding_detto_ = true;
+  const PostoNelTesto p = posto_nel_testo(s.testo, b->offset);
+  avviso("encoding", {s.nome, p.riga, p.colonna}, b->utf8 ? 2 : 1,
+         b->utf8 ? "this line holds UTF-8 text; sources are Windows-1252, so the simulator "
+                   "shows each such character as two"
+                 : "this line holds a byte that Windows-1252 does not define");
 }
 
-void Controllo::sorgente(const TestoSorgente& s, SorgenteFormato quale) {
-  bool iniziata = false;
-  bool generale = quale == SorgenteFormato::kLinea;
-  for (const Riga& r : righe(s.testo)) {
-    bool utf8 = false;
-    if (!encoding_detto_) {
-      if (const auto i = non_cp1252(r.testo, utf8)) {
-        encoding_detto_ = true;
-        avviso("encoding", {s.nome, r.numero, static_cast<int>(*i) + 1}, utf8 ? 2 : 1,
-               utf8 ? "this line holds UTF-8 text; sources are Windows-1252, so the simulator "
-                      "shows each such character as two"
-                    : "this line holds a byte that Windows-1252 does not define");
+void Controllo::commento(const SorgenteAnalizzata& s, const CampoChiave& c) {
+  // A keyword written with a hyphen inside it is passed over as a comment.
+  const std::string& campo = c.campo.testo;
+  const size_t da = campo.find_first_not_of(" \t");
+  if (da == std::string::npos || campo[da] == '-') return;
+  std::string senza = campo;
+  for (char& ch : senza) {
+    if (ch == '-') ch = '_';
+  }
+  // The route's general section runs to its first header.
+  const bool generale =
+      s.quale == SorgenteFormato::kLinea && s.intestazione_alla_riga(c.campo.riga) == nullptr;
+  const VoceFormato* voluta = voce_riconosciuta(senza, s.quale, generale);
+  const std::string vicina = parola_chiave_vicina(campo);
+  if (voluta != nullptr || !vicina.empty()) {
+    avviso("unknown-keyword", luogo_di(s.nome, c.campo), c.campo.larghezza,
+           citato(campo) +
+               " holds \"-\", so the line is passed over as a comment; did you mean \"" +
+               std::string(voluta != nullptr ? voluta->parola : vicina) + "\"?");
+  }
+}
+
+void Controllo::sorgente(const SorgenteAnalizzata& s) {
+  codifica(s);
+  if (s.quale == SorgenteFormato::kLinea && !s.generale) {
+    for (const CampoLetto& c : s.prima_di_generale) {
+      const std::string m = minuscole(c.testo);
+      if (m.find("general") != std::string::npos || m.find("[gen") != std::string::npos) {
+        esito_.come_generale = luogo_di(s.nome, c);
+        break;
       }
     }
-    const size_t v = r.testo.find(',');
-    const std::string_view grezzo = r.testo.substr(0, v);
-    const size_t da = grezzo.find_first_not_of(" \t");
-    if (da == std::string_view::npos) continue;
-    size_t a = grezzo.size();
-    while (a > da && blank(grezzo[a - 1])) --a;
-    const std::string campo(grezzo.substr(da, a - da));
-    const std::string minuscolo = minuscole(campo);
-    const LuogoSorgente luogo{s.nome, r.numero, static_cast<int>(da) + 1};
-    const int larghezza = static_cast<int>(campo.size());
-    if (!iniziata) {
-      if (contiene(minuscolo, "[generale]")) {
-        iniziata = true;
-      } else if (quale == SorgenteFormato::kLinea && !esito_.come_generale &&
-                 (contiene(minuscolo, "general") || contiene(minuscolo, "[gen"))) {
-        esito_.come_generale = luogo;
-      }
-      continue;
+  }
+  const std::vector<InPosizioneDiParola> campi = in_ordine(s);
+  for (size_t i = 0; i < campi.size(); ++i) {
+    const CampoLetto* dopo = i + 1 < campi.size() ? campi[i + 1].campo : nullptr;
+    if (campi[i].voce != nullptr) {
+      voce(s, *campi[i].voce, dopo);
+    } else if (campi[i].altro->genere == GenereCampoChiave::kCommento) {
+      commento(s, *campi[i].altro);
     }
-    const bool intestazione = contiene(campo, "[") && contiene(campo, "]");
-    if (intestazione) {
-      if (generale && campo.front() != '-') generale = false;
-      continue;
-    }
-    if (contiene(campo, "-")) {
-      // Passed over as a comment; a keyword written with a hyphen inside it
-      // is lost so.
-      if (campo.front() == '-') continue;
-      std::string senza = campo;
-      for (char& c : senza) {
-        if (c == '-') c = '_';
-      }
-      const VoceFormato* voluta = voce_riconosciuta(senza, quale, generale);
-      const std::string vicina = parola_chiave_vicina(campo);
-      if (voluta != nullptr || !vicina.empty()) {
-        avviso("unknown-keyword", luogo, larghezza,
-               citato(campo) +
-                   " holds \"-\", so the line is passed over as a comment; did you "
-                   "mean \"" +
-                   std::string(voluta != nullptr ? voluta->parola : vicina) + "\"?");
-      }
-      continue;
-    }
-    const VoceFormato* vf = voce_riconosciuta(campo, quale, generale);
-    if (vf == nullptr) continue;
-    if (vf->parola == "curva" && !con_tracciato_) continue;
-    voce(*vf, r, v == std::string_view::npos ? r.testo.size() : v + 1, s.nome);
   }
 }
 
@@ -189,7 +165,7 @@ void Controllo::cella(int32_t c, const VoceFormato& v, const LuogoSorgente& l, i
   if (it != celle_.end()) {
     const Occupante& o = it->second;
     const std::string chi = o.parola + " at line " + std::to_string(o.luogo.riga);
-    if (v.parola == "stazione") {
+    if (v.genere == GenereVoce::kStazione) {
       avviso("overwritten", l, larghezza,
              "the station's cell " + std::to_string(c) + " is already held by the " + chi +
                  "; the station takes it and that entry is lost");
@@ -211,117 +187,79 @@ void Controllo::cella(int32_t c, const VoceFormato& v, const LuogoSorgente& l, i
   }
 }
 
-void Controllo::voce(const VoceFormato& v, const Riga& r, size_t i, const std::string& nome) {
-  const std::string_view t = r.testo;
-  const LuogoSorgente luogo_voce{nome, r.numero, static_cast<int>(t.find_first_not_of(" \t")) + 1};
-  std::vector<CampoLetto> campi;
-  std::vector<int64_t> valori;
-  bool dopo_virgola = i > 0 && i <= t.size() && t[i - 1] == ',';
-  for (size_t k = 0; k < v.campi.size(); ++k) {
+void Controllo::voce(const SorgenteAnalizzata& s, const VoceAnalizzata& a, const CampoLetto* dopo) {
+  const VoceFormato& v = *a.formato;
+  const std::string& nome = s.nome;
+  const LuogoSorgente luogo_voce = luogo_di(nome, a.parola);
+  // The fields the entry's line holds; a field on a later line means the
+  // line ended before the entry did, and the reader read on into the next.
+  size_t sulla_riga = 0;
+  while (sulla_riga < a.campi.size() && a.campi[sulla_riga].riga == a.parola.riga) ++sulla_riga;
+  const bool corta = sulla_riga < a.campi.size() ||
+                     (a.fallito && a.fallito->riga != a.parola.riga) ||
+                     (a.fallito && a.fallito->fine_sorgente);
+  if (corta && sulla_riga < v.campi.size()) {
+    avviso("missing-field", luogo_voce, a.parola.larghezza,
+           std::string(v.parola) + " takes " + std::to_string(v.campi.size()) +
+               " fields after its keyword, found " + std::to_string(sulla_riga) +
+               " on its line: the reader takes field " + std::to_string(sulla_riga + 1) + " (" +
+               std::string(v.campi[sulla_riga].nome) + ") from the next line, whose entry is lost");
+    return;
+  }
+  for (size_t k = 0; k < a.campi.size(); ++k) {
     const CampoFormato& c = v.campi[k];
-    while (i < t.size() && blank(t[i])) ++i;
-    if (i >= t.size() && !dopo_virgola) {
-      // The line ends before the entry does: the reader reads on into the
-      // next line.
-      const std::string_view parola = v.parola;
-      avviso("missing-field", luogo_voce, static_cast<int>(parola.size()),
-             std::string(parola) + " takes " + std::to_string(v.campi.size()) +
-                 " fields after its keyword, found " + std::to_string(k) +
-                 " on its line: the reader takes field " + std::to_string(k + 1) + " (" +
-                 std::string(c.nome) + ") from the next line, whose entry is lost");
-      return;
-    }
-    const int colonna = static_cast<int>(i) + 1;
-    if (c.genere == GenereCampo::kTesto) {
-      size_t f = t.find(',', i);
-      if (f == std::string_view::npos) f = t.size();
-      size_t e = f;
-      while (e > i && blank(t[e - 1])) --e;
-      campi.push_back(
-          {r.numero, colonna, static_cast<int>(e - i), std::string(t.substr(i, e - i))});
-      valori.push_back(0);
-      i = f < t.size() ? f + 1 : f;
-      dopo_virgola = f < t.size();
-      continue;
-    }
-    if (i >= t.size() || t[i] == ',') {  // an empty field reads as 0
-      campi.push_back({r.numero, colonna, 0, ""});
-      valori.push_back(0);
-      dopo_virgola = i < t.size();
-      if (i < t.size()) ++i;
-      continue;
-    }
-    size_t f = i;
-    while (f < t.size() && !blank(t[f]) && t[f] != ',') ++f;
-    const std::string testo(t.substr(i, f - i));
-    campi.push_back({r.numero, colonna, static_cast<int>(f - i), testo});
-    size_t cifre = testo[0] == '-' || testo[0] == '+' ? 1 : 0;
-    bool numero = cifre < testo.size();
-    int64_t valore = 0;
-    for (size_t j = cifre; j < testo.size() && numero; ++j) {
-      numero = testo[j] >= '0' && testo[j] <= '9';
-      if (numero && valore < (int64_t{1} << 33)) valore = valore * 10 + (testo[j] - '0');
-    }
-    if (testo[0] == '-') valore = -valore;
-    const std::string nome_campo = std::string(v.parola) + ": field " + std::to_string(k + 1) +
-                                   " (" + std::string(c.nome) + ")";
-    if (!numero || valore < INT32_MIN || valore > INT32_MAX) {
-      errore({nome, r.numero, colonna}, static_cast<int>(testo.size()),
-             nome_campo + " holds " + citato(testo) +
-                 (numero ? ": a whole number from -2147483648 to 2147483647 is expected"
-                         : ": a whole number is expected"));
-      return;
-    }
-    valori.push_back(valore);
+    if (c.genere != GenereCampo::kNumero) continue;
+    const CampoLetto& f = a.campi[k];
+    const int64_t valore = a.valori[k];
     if (valore < c.minimo || valore > c.massimo || valore % c.multiplo != 0) {
-      avviso("out-of-range", {nome, r.numero, colonna}, static_cast<int>(testo.size()),
-             nome_campo + " holds " + testo + ": keep it " +
+      avviso("out-of-range", luogo_di(nome, f), f.larghezza,
+             std::string(v.parola) + ": field " + std::to_string(k + 1) + " (" +
+                 std::string(c.nome) + ") holds " + f.testo + ": keep it " +
                  (c.minimo <= INT32_MIN
                       ? "at most " + std::to_string(c.massimo)
                       : "in " + std::to_string(c.minimo) + ".." + std::to_string(c.massimo)) +
                  (c.multiplo > 1 ? ", a multiple of " + std::to_string(c.multiplo) : ""));
     }
-    i = f;
-    while (i < t.size() && blank(t[i])) ++i;
-    dopo_virgola = i < t.size() && t[i] == ',';
-    if (dopo_virgola) ++i;
   }
-  while (i < t.size() && blank(t[i])) ++i;
-  if (i < t.size()) {
-    size_t f = t.find(',', i);
-    if (f == std::string_view::npos) f = t.size();
-    size_t e = f;
-    while (e > i && blank(t[e - 1])) --e;
-    avviso("extra-field", {nome, r.numero, static_cast<int>(i) + 1}, static_cast<int>(e - i),
+  if (a.fallito) {
+    const CampoLetto& f = *a.fallito;
+    const size_t k = a.campi.size();
+    const std::string nome_campo = std::string(v.parola) + ": field " + std::to_string(k + 1) +
+                                   " (" + std::string(v.campi[k].nome) + ")";
+    errore(luogo_di(nome, f), f.larghezza,
+           nome_campo + " holds " + citato(f.testo) +
+               (a.motivo == MotivoLettura::kOltre32
+                    ? ": a whole number from -2147483648 to 2147483647 is expected"
+                    : ": a whole number is expected"));
+    return;
+  }
+  // Text on the entry's line after its last field.
+  if (dopo != nullptr && !a.campi.empty() && dopo->riga == a.campi.back().riga) {
+    avviso("extra-field", luogo_di(nome, *dopo), dopo->larghezza,
            std::string(v.parola) + " takes " + std::to_string(v.campi.size()) +
-               " fields after its keyword; " + citato(t.substr(i, e - i)) +
-               " is left over and "
-               "read as the next entry's keyword (a decimal comma?)");
+               " fields after its keyword; " + citato(dopo->testo) +
+               " is left over and read as the next entry's keyword (a decimal comma?)");
   }
 
   // What the entries mean along the route.
+  const LuogoSorgente campo1 = a.campi.empty() ? luogo_voce : luogo_di(nome, a.campi[0]);
+  const int largo1 = a.campi.empty() ? 0 : a.campi[0].larghezza;
+  if (v.id == IdVoce::kLunghezzaPercorso) lunghezza_ = a.valori[0];
+  const std::optional<int64_t> posizione = a.posizione();
+  if (!posizione) return;
+  const int64_t p = *posizione;
   const std::string_view parola = v.parola;
-  const LuogoSorgente campo1 =
-      campi.empty() ? luogo_voce : LuogoSorgente{nome, campi[0].riga, campi[0].colonna};
-  const int largo1 = campi.empty() ? 0 : campi[0].larghezza;
-  if (parola == "lunghezza percorso") lunghezza_ = valori[0];
-  const bool posizionata = !v.campi.empty() && (v.campi[0].nome == "posizione" ||
-                                                parola == "rallentamento" || parola == "montagna");
-  if (!posizionata) return;
-  const int64_t p = valori[0];
-  const bool punto_lungo = parola == "stazione" || parola == "segnale" ||
-                           parola == "rallentamento" || parola == "abbattimento" ||
-                           parola == "cartello_indicatore" || parola == "indicatori_vmax";
-  if (lunghezza_ && punto_lungo && p > *lunghezza_) {
+  const bool tiene_cella = v.genere == GenereVoce::kPunto || v.genere == GenereVoce::kStazione;
+  if (lunghezza_ && tiene_cella && p > *lunghezza_) {
     avviso("beyond-route", campo1, largo1,
            std::string(parola) + " at " + std::to_string(p) + " m lies beyond the route's end at " +
                std::to_string(*lunghezza_) + " m");
   }
-  if (parola == "pendenza" || parola == "velocita" || parola == "aderenza" ||
-      parola == "stazione" || parola == "curva") {
-    const auto it = ultime_.find(parola);
+  if (v.in_ordine) {
+    const auto it = ultime_.find(v.id);
     if (it == ultime_.end()) {
-      if ((parola == "velocita" || parola == "aderenza") && p != 0) {
+      // A service profile before its first entry is 0 in every cell.
+      if (v.genere == GenereVoce::kProfilo && v.sorgente == SorgenteFormato::kTreno && p != 0) {
         avviso("profile-start", campo1, largo1,
                "the first " + std::string(parola) + " entry is at " + std::to_string(p) +
                    " m: the profile must start at 0, the cells before it get 0");
@@ -333,32 +271,27 @@ void Controllo::voce(const VoceFormato& v, const Riga& r, size_t i, const std::s
                  " m (line " + std::to_string(it->second.second) +
                  "): entries must be listed in increasing position order");
     }
-    ultime_[parola] = {p, r.numero};
+    ultime_[v.id] = {p, a.parola.riga};
   }
-  if (parola == "montagna" && valori[1] < valori[0]) {
-    avviso("reversed-extent", {nome, campi[1].riga, campi[1].colonna}, campi[1].larghezza,
-           "montagna: field 2 (fine) " + std::to_string(valori[1]) +
-               " m ends before field 1 (inizio) " + std::to_string(valori[0]) + " m");
-  }
-  const int32_t q = static_cast<int32_t>(p);
-  const RegolaCella regola = regola_cella(parola, v.campi[0].nome);
-  if (parola == "rallentamento") {
-    // The warning point 1200 m before the start, the start and the end.
-    auto punto = [](int64_t x) { return *cella_per_regola(RegolaCella::kPunto, x); };
-    if (p > 1500) cella(punto(p - 1200), v, campo1, largo1, q);
-    cella(punto(p), v, campo1, largo1, q);
-    if (valori[2] != 0) cella(punto(p + valori[2]), v, campo1, largo1, q);
-  } else if (regola == RegolaCella::kPunto || parola == "abbattimento") {
-    // A feature that holds its cell: a signal, a board, a mark.
-    cella(*cella_per_regola(regola, p), v, campo1, largo1, q);
-  } else if (regola == RegolaCella::kStazione && valori.size() >= 16) {
-    if (const auto c = cella_stazione(p, valori[1], valori[2], valori[5])) {
-      cella(*c, v, campo1, largo1, q);
+  for (size_t k = 1; k < a.campi.size(); ++k) {
+    // An extent whose end, a place of its own, comes before its start.
+    if (v.campi[k].ruolo != RuoloCampo::kLuogo || v.campi[0].ruolo != RuoloCampo::kLuogo ||
+        v.genere != GenereVoce::kTratto)
+      continue;
+    if (a.valori[k] < a.valori[0]) {
+      avviso("reversed-extent", luogo_di(nome, a.campi[k]), a.campi[k].larghezza,
+             std::string(parola) + ": field " + std::to_string(k + 1) + " (" +
+                 std::string(v.campi[k].nome) + ") " + std::to_string(a.valori[k]) +
+                 " m ends before field 1 (" + std::string(v.campi[0].nome) + ") " +
+                 std::to_string(a.valori[0]) + " m");
     }
-    const int64_t orario = (valori[13] * 60 + valori[14]) * 60 + valori[15];
+  }
+  for (const CellaVoce& c : a.celle) cella(c.indice, v, campo1, largo1, static_cast<int32_t>(p));
+  if (v.genere == GenereVoce::kStazione && a.valori.size() >= 16) {
+    const int64_t orario = (a.valori[13] * 60 + a.valori[14]) * 60 + a.valori[15];
     if (orario != 0) {
       if (orario_ && orario < *orario_) {
-        avviso("time-order", {nome, campi[13].riga, campi[13].colonna}, campi[13].larghezza,
+        avviso("time-order", luogo_di(nome, a.campi[13]), a.campi[13].larghezza,
                "stazione: the scheduled time is earlier than the previous station's");
       }
       orario_ = orario;
@@ -368,11 +301,10 @@ void Controllo::voce(const VoceFormato& v, const Riga& r, size_t i, const std::s
 
 }  // namespace
 
-EsitoControllo controlla_sorgenti(const TestoSorgente& linea, const TestoSorgente& treno,
-                                  const OpzioniAvvisi& avvisi, bool con_tracciato) {
-  Controllo c(avvisi, con_tracciato);
-  c.sorgente(linea, SorgenteFormato::kLinea);
-  c.sorgente(treno, SorgenteFormato::kTreno);
+EsitoControllo controlla_sorgenti(const AnalisiSorgenti& a, const OpzioniAvvisi& avvisi) {
+  Controllo c(avvisi);
+  c.sorgente(a.linea);
+  c.sorgente(a.treno);
   return c.esito();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
-// The checking pass: reads both sources line by line, driven by the format
-// table, and reports every problem it finds, in source order, each at its
-// field. It never changes what the reader records or what is written: the
+// The checking pass: goes through the analysed form of both sources, driven
+// by the format table, and reports every problem it finds, in source order,
+// each at its field. It never changes what the reader records or what is written: the
 // recorded error stays the one the reader finds; this pass tells the author
 // everything else at once, where the reader stops at the first error or
 // passes silently over what it cannot tell.
@@ -28,7 +28,6 @@ struct EsitoControllo {
   std::optional<Diagnostica> in_cella_uno;
 };
 
-EsitoControllo controlla_sorgenti(const TestoSorgente& linea, const TestoSorgente& treno,
-                                  const OpzioniAvvisi& avvisi, bool con_tracciato = true);
+EsitoControllo controlla_sorgenti(const AnalisiSorgenti& analisi, const OpzioniAvvisi& avvisi);
 
 }  // namespace scenario

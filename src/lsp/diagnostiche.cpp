@@ -10,6 +10,7 @@
 #include "lsp/protocollo.h"
 #include "platform/percorsi_utf8.h"
 #include "text/cp1252.h"
+#include "text/nomi_file.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
@@ -37,16 +38,19 @@ EsitoCoppiaLsp da_solo(const Documenti& documenti, const Coppia& c, bool linea) 
   questa.nome = percorso;
   questa.testo = testo_sorgente_lsp(documenti, uri, percorso).value_or("");
   altra.nome = linea ? c.treno : c.linea;
-  const EsitoControllo k = linea ? controlla_sorgenti(questa, altra, OpzioniAvvisi{})
-                                 : controlla_sorgenti(altra, questa, OpzioniAvvisi{});
+  const AnalisiSorgenti a =
+      linea ? analizza_sorgenti(questa, altra) : analizza_sorgenti(altra, questa);
+  const EsitoControllo k = controlla_sorgenti(a, OpzioniAvvisi{});
   Diagnostica d;
   d.livello = Livello::kNota;
   const std::string nome_linea = utf8_di(percorso_utf8(c.linea).filename());
   if (linea) {
-    const std::string scenario = nome_linea.substr(0, nome_linea.size() - 10);  // "_linea.txt"
-    d.messaggio = "no service source beside this route source: " + scenario +
-                  "_TRAIN-.txt is expected in the same folder; until it is there only this "
-                  "file's own entries are checked";
+    const std::string scenario =
+        base_del_nome(nome_linea, FileScenario::kSorgenteLinea).value_or("");
+    d.messaggio = "no service source beside this route source: " +
+                  nome_file(FileScenario::kSorgenteTreno, scenario, "TRAIN") +
+                  " is expected in the same folder; until it is there only this file's own "
+                  "entries are checked";
   } else {
     d.messaggio = "no route source beside this service source: " + nome_linea +
                   " is expected in the same folder; until it is there only this file's own "

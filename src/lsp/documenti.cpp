@@ -10,6 +10,7 @@
 #include "platform/guasto.h"
 #include "platform/percorsi_utf8.h"
 #include "text/cp1252.h"
+#include "text/nomi_file.h"
 
 namespace scenario {
 
@@ -48,10 +49,6 @@ int cifra_esadecimale(char c) {
 bool lettera_unita(std::string_view s) {
   return s.size() >= 2 && s[1] == ':' &&
          ((s[0] >= 'A' && s[0] <= 'Z') || (s[0] >= 'a' && s[0] <= 'z'));
-}
-
-bool finisce_con(std::string_view s, std::string_view fine) {
-  return s.size() >= fine.size() && s.substr(s.size() - fine.size()) == fine;
 }
 
 // The URI a path is known by: the one an open document came with, else its own.
@@ -120,8 +117,8 @@ std::string uri_da_percorso(std::string_view utf8) {
 
 std::optional<SorgenteFormato> sorgente_di(const std::string& uri) {
   const std::string nome = utf8_di(percorso_utf8(percorso_da_uri(uri)).filename());
-  if (finisce_con(nome, "_linea.txt")) return SorgenteFormato::kLinea;
-  if (finisce_con(nome, "-.txt")) return SorgenteFormato::kTreno;
+  if (base_del_nome(nome, FileScenario::kSorgenteLinea)) return SorgenteFormato::kLinea;
+  if (base_del_nome(nome, FileScenario::kSorgenteTreno)) return SorgenteFormato::kTreno;
   return std::nullopt;
 }
 
@@ -131,37 +128,34 @@ std::optional<Coppia> coppia_di(const Documenti& documenti, const std::string& u
   const std::filesystem::path p = percorso_utf8(percorso);
   const std::filesystem::path cartella = p.parent_path();
   const std::string nome = utf8_di(p.filename());
-  constexpr std::string_view kCodaLinea = "_linea.txt";
-  constexpr std::string_view kCodaTreno = "-.txt";
   Coppia c;
-  if (finisce_con(nome, kCodaLinea) && nome.size() > kCodaLinea.size()) {
-    const std::string scenario = nome.substr(0, nome.size() - kCodaLinea.size());
+  if (const std::optional<std::string> scenario =
+          base_del_nome(nome, FileScenario::kSorgenteLinea)) {
     std::string treno;
     for (const std::string& n : nomi_in(documenti, cartella)) {
-      if (n.size() > scenario.size() + 1 + kCodaTreno.size() &&
-          n.compare(0, scenario.size() + 1, scenario + "_") == 0 && finisce_con(n, kCodaTreno)) {
+      const std::optional<std::string> base = base_del_nome(n, FileScenario::kSorgenteTreno);
+      if (base && dividi_base(*base, *scenario)) {
         treno = n;
         break;
       }
     }
-    if (treno.empty()) treno = scenario + "_" + std::string(kCodaTreno);
+    // None in the folder: the name it would have, with no train number.
+    if (treno.empty()) treno = nome_file(FileScenario::kSorgenteTreno, *scenario, "");
     c.linea = percorso;
     c.treno = utf8_di(cartella / percorso_utf8(treno));
-  } else if (finisce_con(nome, kCodaTreno)) {
-    const std::string base = nome.substr(0, nome.size() - kCodaTreno.size());
+  } else if (const std::optional<std::string> base =
+                 base_del_nome(nome, FileScenario::kSorgenteTreno)) {
     std::string linea;
     for (const std::string& n : nomi_in(documenti, cartella)) {
-      if (!finisce_con(n, kCodaLinea) || n.size() <= kCodaLinea.size()) continue;
-      const std::string scenario = n.substr(0, n.size() - kCodaLinea.size());
-      if (base.size() > scenario.size() + 1 &&
-          base.compare(0, scenario.size() + 1, scenario + "_") == 0 && n.size() > linea.size()) {
+      const std::optional<std::string> scenario = base_del_nome(n, FileScenario::kSorgenteLinea);
+      if (scenario && dividi_base(*base, *scenario) && n.size() > linea.size()) {
         linea = n;  // the longest scenario name that fits
       }
     }
     if (linea.empty()) {
-      const size_t u = base.rfind('_');
-      if (u == std::string::npos || u == 0) return std::nullopt;
-      linea = base.substr(0, u) + std::string(kCodaLinea);
+      const std::optional<NomiScenario> d = dividi_base(*base);
+      if (!d) return std::nullopt;
+      linea = nome_file(FileScenario::kSorgenteLinea, d->nome_scenario, "");
     }
     c.linea = utf8_di(cartella / percorso_utf8(linea));
     c.treno = percorso;

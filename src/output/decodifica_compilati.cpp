@@ -4,13 +4,10 @@
 #include <string>
 
 #include "output/file_compilati.h"
+#include "text/nomi_file.h"
 
 namespace scenario {
 namespace {
-
-bool finisce_con(std::string_view s, std::string_view fine) {
-  return s.size() >= fine.size() && s.substr(s.size() - fine.size()) == fine;
-}
 
 template <typename Decodifica>
 bool si_decodifica(Decodifica decodifica) {
@@ -74,9 +71,16 @@ std::optional<TipoCompilato> tipo_compilato_da_parola(std::string_view parola) {
 
 std::optional<TipoCompilato> riconosci_compilato(std::string_view nome_file,
                                                  std::string_view byte) {
-  if (finisce_con(nome_file, "_linea.dat")) return TipoCompilato::kTracciato;
-  if (finisce_con(nome_file, ".sim")) return TipoCompilato::kVoci;
-  if (finisce_con(nome_file, ".dat")) return TipoCompilato::kCelle;
+  switch (file_dal_nome(nome_file).value_or(FileScenario::kNote)) {
+    case FileScenario::kTracciato:
+      return TipoCompilato::kTracciato;
+    case FileScenario::kVoci:
+      return TipoCompilato::kVoci;
+    case FileScenario::kCelle:
+      return TipoCompilato::kCelle;
+    default:
+      break;
+  }
   // No telling name: the items file has a structure strict enough to test,
   // the plan file starts with its Integer seed, the cells file only has a size.
   if (si_decodifica([&] { decodifica_voci(byte); })) return TipoCompilato::kVoci;

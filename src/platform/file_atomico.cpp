@@ -153,11 +153,10 @@ FileAtomico::FileAtomico(fs::path destinazione) : destinazione_(std::move(destin
 }
 
 FileAtomico::~FileAtomico() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    std::error_code ignorato;
-    fs::remove(temporaneo_, ignorato);
-  }
+  if (file_ != nullptr) std::fclose(file_);
+  // Not renamed over the destination: the temporary goes, closed or not.
+  std::error_code ignorato;
+  if (!temporaneo_.empty()) fs::remove(temporaneo_, ignorato);
 }
 
 void FileAtomico::fallisci(const char* azione, int errore) {
@@ -167,6 +166,7 @@ void FileAtomico::fallisci(const char* azione, int errore) {
   }
   std::error_code ignorato;
   if (!temporaneo_.empty()) fs::remove(temporaneo_, ignorato);
+  temporaneo_.clear();
   throw GuastoEsecuzione(std::string("cannot ") + azione + " " + per_utente(destinazione_) + ": " +
                          motivo(errore != 0 ? errore : EIO));
 }
@@ -177,7 +177,8 @@ void FileAtomico::scrivi(const void* dati, size_t n) {
   if (std::fwrite(dati, 1, n, file_) != n) fallisci("write", errno);
 }
 
-void FileAtomico::conferma() {
+void FileAtomico::chiudi() {
+  if (file_ == nullptr) return;
   errno = 0;
   if (std::fflush(file_) != 0) fallisci("write", errno);
   errno = 0;
@@ -188,15 +189,31 @@ void FileAtomico::conferma() {
     int e = errno;
     std::error_code ignorato;
     fs::remove(temporaneo_, ignorato);
+    temporaneo_.clear();
     throw GuastoEsecuzione("cannot write " + per_utente(destinazione_) + ": " + motivo(e));
   }
+  // A folder where the file goes cannot be replaced by it: said now, before
+  // any file of a set is renamed.
+  std::error_code ec;
+  if (fs::is_directory(destinazione_, ec)) {
+    fs::remove(temporaneo_, ec);
+    temporaneo_.clear();
+    throw GuastoEsecuzione("cannot replace " + per_utente(destinazione_) + ": " +
+                           std::make_error_code(std::errc::is_a_directory).message());
+  }
+}
+
+void FileAtomico::conferma() {
+  chiudi();
   std::error_code ec;
   sostituisci(temporaneo_, destinazione_, ec);
   if (ec) {
     std::error_code ignorato;
     fs::remove(temporaneo_, ignorato);
+    temporaneo_.clear();
     throw GuastoEsecuzione("cannot replace " + per_utente(destinazione_) + ": " + ec.message());
   }
+  temporaneo_.clear();  // it is the destination now
   cartella_su_disco(destinazione_);
 }
 

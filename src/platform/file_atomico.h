@@ -24,7 +24,11 @@ class FileAtomico {
 
   void scrivi(const void* dati, size_t n);
   void scrivi(std::string_view s) { scrivi(s.data(), s.size()); }
-  // Flushes to the disk, closes and renames the temporary over the destination.
+  // Flushes the bytes to the disk and closes the temporary; fails also when
+  // the destination is a folder, which no file can replace. Several files
+  // replaced as one set are all closed before any of them is renamed.
+  void chiudi();
+  // Closes (when not done yet) and renames the temporary over the destination.
   void conferma();
 
   const std::filesystem::path& destinazione() const { return destinazione_; }

@@ -132,4 +132,17 @@ std::string minuscolo_cp1252(std::string_view s) {
   return out;
 }
 
+std::optional<ByteEstraneo> primo_non_cp1252(std::string_view t) {
+  for (size_t i = 0; i < t.size(); ++i) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
+      return ByteEstraneo{i, false};
+    if (c >= 0xC2 && c <= 0xF4 && i + 1 < t.size() &&
+        (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) {
+      return ByteEstraneo{i, true};
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace scenario

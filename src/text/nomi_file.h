@@ -5,6 +5,7 @@
 // path helpers turn them into a path of this platform.
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,6 +25,29 @@ enum class FileScenario {
 // The file's name, in the names' own encoding (Windows-1252 bytes).
 std::string nome_file(FileScenario file, std::string_view nome_scenario,
                       std::string_view numero_treno);
+
+// The naming rule read backwards. The part of `nome` before the suffix that
+// `file` has, when the name ends with it and something comes before it: the
+// scenario name for the route source and the plan file ("NAME_linea.txt"),
+// the scenario name, "_" and the train number for the others
+// ("NAME_TRAIN-.txt", "NAME_TRAIN.sim"). Nothing otherwise.
+std::optional<std::string> base_del_nome(std::string_view nome, FileScenario file);
+
+// Which compiled or source file a name is, by its suffix alone (the plan
+// file's "_linea.dat" before the cells file's ".dat"); nothing for another.
+std::optional<FileScenario> file_dal_nome(std::string_view nome);
+
+// "NAME_TRAIN" split into the scenario name and the train number: after the
+// scenario name and "_" when the name is given, before "_" and the train
+// number when that is given, else at the last "_" (scenario names may hold
+// "_"). Nothing when no such split leaves both parts.
+struct NomiScenario {
+  std::string nome_scenario;
+  std::string numero_treno;
+  bool operator==(const NomiScenario&) const = default;
+};
+std::optional<NomiScenario> dividi_base(std::string_view base, std::string_view nome_scenario = {},
+                                        std::string_view numero_treno = {});
 
 // The file's full path in `cartella`.
 std::filesystem::path percorso_file(const std::filesystem::path& cartella, FileScenario file,
