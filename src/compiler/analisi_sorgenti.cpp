@@ -79,6 +79,35 @@ SorgentiScenario sorgenti_in_memoria(SorgenteFormato quale, const TestoSorgente&
 
 }  // namespace
 
+std::string_view SorgenteAnalizzata::riga(int n) const {
+  if (n < 1 || static_cast<size_t>(n) > inizi_righe.size()) return {};
+  const size_t da = inizi_righe[static_cast<size_t>(n) - 1];
+  size_t a = testo.find_first_of("\r\n", da);
+  if (a == std::string::npos) a = testo.size();
+  return std::string_view(testo).substr(da, a - da);
+}
+
+size_t campo_al_posto(const SorgenteAnalizzata& s, const VoceAnalizzata& v, int riga, int colonna) {
+  const auto prima = [&](const CampoLetto& c) {
+    return std::pair(c.riga_dopo, c.colonna_dopo) <= std::pair(riga, colonna);
+  };
+  size_t k = 0;
+  const CampoLetto* precedente = &v.parola;
+  for (size_t i = 1; i <= v.formato->campi.size(); ++i) {
+    if (!prima(*precedente)) return k;
+    k = i;
+    if (i > v.campi.size()) return k;  // the field not read: nothing after it is known
+    precedente = &v.campi[i - 1];
+  }
+  // Past the last field's separator, on its line, where the line goes on.
+  if (prima(*precedente) && precedente->riga_dopo == riga &&
+      s.riga(riga).find_first_not_of(" \t", static_cast<size_t>(precedente->colonna_dopo - 1)) !=
+          std::string_view::npos) {
+    return k + 1;
+  }
+  return k;
+}
+
 const CampoLetto* SorgenteAnalizzata::intestazione_alla_riga(int riga) const {
   const CampoLetto* trovata = nullptr;
   for (const CampoChiave& c : altri) {
@@ -113,6 +142,13 @@ SorgenteAnalizzata analizza_sorgente(SorgenteFormato quale, const TestoSorgente&
   a.quale = quale;
   a.nome = s.nome;
   a.testo = s.testo;
+  // Where each line starts: CR LF, a lone LF and a lone CR each end one.
+  a.inizi_righe.push_back(0);
+  for (size_t i = 0; i < a.testo.size(); ++i) {
+    const char c = a.testo[i];
+    if (c == '\r' && i + 1 < a.testo.size() && a.testo[i + 1] == '\n') ++i;
+    if ((c == '\r' || c == '\n') && i + 1 < a.testo.size()) a.inizi_righe.push_back(i + 1);
+  }
   ModelloPercorso m;  // read by nothing: the walk writes no model
   m.con_tracciato = con_tracciato ? 1 : 0;
   const SorgentiScenario sorgenti = sorgenti_in_memoria(quale, s);
@@ -159,13 +195,13 @@ void AnnotazioneAnalisi::campo_ignorato(const LuogoSorgente& luogo, const std::s
   if (poi_ != nullptr) poi_->campo_ignorato(luogo, campo);
 }
 
-void AnnotazioneAnalisi::valore_avvolto(const LuogoSorgente& luogo, IdVoce voce,
-                                        int64_t letto, int64_t memorizzato) {
+void AnnotazioneAnalisi::valore_avvolto(const LuogoSorgente& luogo, IdVoce voce, int64_t letto,
+                                        int64_t memorizzato) {
   if (poi_ != nullptr) poi_->valore_avvolto(luogo, voce, letto, memorizzato);
 }
 
-void AnnotazioneAnalisi::fuori_ordine(const LuogoSorgente& luogo, IdVoce voce,
-                                      int32_t posizione, int32_t raggiunta) {
+void AnnotazioneAnalisi::fuori_ordine(const LuogoSorgente& luogo, IdVoce voce, int32_t posizione,
+                                      int32_t raggiunta) {
   if (poi_ != nullptr) poi_->fuori_ordine(luogo, voce, posizione, raggiunta);
 }
 

@@ -91,11 +91,11 @@ struct VoceAnalizzata {
 
 // A field in keyword position that starts no entry.
 enum class GenereCampoChiave : uint8_t {
-  kIntestazione,  // a section header, "[segnali]"
-  kCommento,      // a field holding "-", passed over
-  kIgnorato,      // recognised by no keyword
+  kIntestazione,    // a section header, "[segnali]"
+  kCommento,        // a field holding "-", passed over
+  kIgnorato,        // recognised by no keyword
   kSenzaTracciato,  // a curve's keyword where no plan table is built: passed over
-  kUltimo,        // the source's last field, which the readers never interpret
+  kUltimo,          // the source's last field, which the readers never interpret
 };
 
 struct CampoChiave {
@@ -113,6 +113,10 @@ struct SorgenteAnalizzata {
   std::vector<CampoLetto> prima_di_generale;  // the fields passed over looking for it
   std::vector<VoceAnalizzata> voci;           // in source order
   std::vector<CampoChiave> altri;             // in source order
+  std::vector<size_t> inizi_righe;            // the byte offset of each line, line 1 first
+
+  // Line `riga` (1-based) without its line end; empty past the last line.
+  std::string_view riga(int riga) const;
 
   // The header in force on line `riga`: the last one on it or above it.
   const CampoLetto* intestazione_alla_riga(int riga) const;
@@ -122,6 +126,13 @@ struct SorgenteAnalizzata {
   // or another field; nothing on a line that holds none.
   const CampoLetto* primo_campo_alla_riga(int riga) const;
 };
+
+// The field of entry `v` that a place on line `riga` at column `colonna`
+// (both 1-based) is in: 0 the keyword, k the entry's field k, the entry's
+// number of fields + 1 the text left over after them on the line. A field's
+// place runs from where the reading of it starts (after the separator of the
+// field before it) to where the next one's starts.
+size_t campo_al_posto(const SorgenteAnalizzata& s, const VoceAnalizzata& v, int riga, int colonna);
 
 struct AnalisiSorgenti {
   SorgenteAnalizzata linea, treno;
