@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <type_traits>
 
 #include "output/file_compilati.h"
+#include "output/registri_compilati.h"
 #include "platform/file_atomico.h"
 #include "prove/cartella_temporanea_test.h"
 #include "text/lettore_json.h"
@@ -224,10 +227,11 @@ TEST_F(ComandoDumpTest, TablesNameKindsRolesAndUnits) {
   ASSERT_EQ(c.stato, 0) << c.err;
   const std::vector<std::string> r = righe(c.out);
   ASSERT_EQ(r.size(), 2 + 761u);
-  // Cell 531: a signal over 26500-26550 m; gradient, speed (km/h) and adhesion last.
+  // Cell 531: a signal over 26500-26550 m; speed (km/h), gradient (per mille)
+  // and adhesion last, in file order.
   EXPECT_EQ(r[2 + 531].substr(0, 29), "  531    26550-26600  signal ");
   EXPECT_NE(r[2 + 138].find("speed boards"), std::string::npos);
-  EXPECT_TRUE(r[2 + 0].ends_with("-3    60      100")) << r[2];
+  EXPECT_TRUE(r[2 + 0].ends_with("    60       -3      100")) << r[2];
 
   const EsitoStrumento v = esegui_prova({"dump", file(FileScenario::kVoci)});
   ASSERT_EQ(v.stato, 0) << v.err;
@@ -236,6 +240,79 @@ TEST_F(ComandoDumpTest, TablesNameKindsRolesAndUnits) {
   EXPECT_EQ(w[2 + 85].substr(0, 18), "  85 scenario     ");
   EXPECT_TRUE(w[2 + 85].ends_with("\"MorvessaC_Tolvarre\""));
   EXPECT_EQ(w[2 + 80].substr(0, 17), "  80 text board  ");
+}
+
+// The names of a record's members in file order, as the decoders' field list
+// gives them (a text is its count, then its characters).
+template <typename Membri>
+std::vector<std::string> nomi_in_ordine(const Membri& membri) {
+  std::vector<std::string> n;
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (std::is_same_v<typename std::decay_t<decltype(m)>::Tipo, std::string>) {
+      n.push_back(std::string(m.nome) + " length");
+    }
+    n.push_back(std::string(m.nome));
+  });
+  return n;
+}
+
+// The members a hex dump annotates for one record ("cell 2 "), in its order.
+std::vector<std::string> membri_hex(const std::string& dump, const std::string& record) {
+  std::vector<std::string> n;
+  for (const std::string& r : righe(dump)) {
+    const size_t i = r.find(" ; " + record);
+    if (i == std::string::npos) continue;
+    const size_t da = i + 3 + record.size();
+    n.push_back(r.substr(da, r.find(" = ", da) - da));
+  }
+  return n;
+}
+
+// Whether the keys stand in this order in one line of JSON.
+bool in_ordine(const std::string& riga, const std::vector<std::string>& chiavi) {
+  size_t da = 0;
+  for (const std::string& k : chiavi) {
+    const size_t i = riga.find("\"" + k + "\": ", da);
+    if (i == std::string::npos) return false;
+    da = i + 1;
+  }
+  return true;
+}
+
+TEST_F(ComandoDumpTest, EveryMemberShowsOnceInFileOrderInTheHexDumpJsonAndTable) {
+  const std::string celle = file(FileScenario::kCelle), voci = file(FileScenario::kVoci);
+  std::vector<std::string> cella = nomi_in_ordine(kMembriCella);
+  std::vector<std::string> voce = nomi_in_ordine(kMembriVoce);
+  EXPECT_EQ(membri_hex(esegui_prova({"dump", "--hex", celle}).out, "cell 531 "), cella);
+  // An item's name shows its characters only where it has some.
+  EXPECT_EQ(membri_hex(esegui_prova({"dump", "--hex", voci}).out, "item 85 "), voce);
+
+  const std::vector<std::string> j = righe(esegui_prova({"dump", "--json", celle}).out);
+  const auto riga_531 = std::find_if(j.begin(), j.end(), [](const std::string& r) {
+    return r.find("{\"index\": 531,") != std::string::npos;
+  });
+  ASSERT_NE(riga_531, j.end());
+  cella.insert(cella.begin(), "index");
+  EXPECT_TRUE(in_ordine(*riga_531, cella)) << *riga_531;
+  const std::vector<std::string> k = righe(esegui_prova({"dump", "--json", voci}).out);
+  const auto riga_85 = std::find_if(k.begin(), k.end(), [](const std::string& r) {
+    return r.find("{\"index\": 85,") != std::string::npos;
+  });
+  ASSERT_NE(riga_85, k.end());
+  voce.erase(std::find(voce.begin(), voce.end(), "nome length"));
+  voce.insert(voce.begin(), {"index", "role"});
+  EXPECT_TRUE(in_ordine(*riga_85, voce)) << *riga_85;
+
+  // The table's headings: a column per member, its column name or its own,
+  // the name (a text) last.
+  std::string intestazioni;
+  per_ogni_membro(kMembriCella, [&](const auto& m) {
+    intestazioni += " " + std::string(m.colonna.empty() ? m.nome : m.colonna);
+  });
+  std::istringstream in(righe(esegui_prova({"dump", celle}).out)[1]);
+  std::string parola, letto;
+  for (in >> parola >> parola >> parola; in >> parola;) letto += " " + parola;  // cell from-to m
+  EXPECT_EQ(letto, intestazioni);
 }
 
 TEST_F(ComandoDumpTest, BadInputIsReportedWithTheOffsetNeverACrash) {
