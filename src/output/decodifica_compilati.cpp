@@ -4,6 +4,7 @@
 #include <string>
 #include <type_traits>
 
+#include "output/descrizione_compilati.h"
 #include "output/registri_compilati.h"
 
 namespace scenario {
@@ -64,6 +65,21 @@ std::string etichette_ammesse() {
   return t;
 }
 
+// The readings of a record's fields, listed from `primo` on as it was read
+// whole: one field per member, two for a text with characters.
+template <typename Record, typename Membri, typename Leggi>
+void annota_letture(std::vector<CampoBinario>& campi, size_t primo, const Record& r,
+                    const Membri& membri, Leggi leggi) {
+  size_t k = primo;
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (std::is_same_v<typename std::decay_t<decltype(m)>::Tipo, std::string>) {
+      k += (r.*m.campo).empty() ? 1 : 2;
+    } else {
+      campi[k++].lettura = leggi(m, int64_t{r.*m.campo});
+    }
+  });
+}
+
 }  // namespace
 
 const char* nome_tipo_compilato(TipoCompilato tipo) {
@@ -115,8 +131,15 @@ std::vector<Cella> decodifica_celle(std::string_view byte, std::vector<CampoBina
       BloccoLE cella(b);
       leggi_record(cella, kMembriCella, c);
     } else {
-      in.in_struttura("cell ", celle.size(), " ");
+      const size_t i = celle.size();
+      const size_t primo = campi != nullptr ? campi->size() : 0;
+      in.in_struttura("cell ", i, " ");
       leggi_record(in, kMembriCella, c);
+      if (campi != nullptr) {
+        annota_letture(*campi, primo, c, kMembriCella, [&](const auto& m, int64_t v) {
+          return lettura_cella(i, c, m.lettura, m.ordine, v);
+        });
+      }
     }
     celle.push_back(c);
   }
@@ -131,8 +154,14 @@ std::array<Voce, kNumeroVoci> decodifica_voci(std::string_view byte,
   if (campi != nullptr)
     campi->reserve(campi->size() + kNumeroVoci * (numero_membri(kMembriVoce) + 1));
   for (int i = 0; i < kNumeroVoci; ++i) {
+    const size_t primo = campi != nullptr ? campi->size() : 0;
     in.in_struttura("item ", static_cast<size_t>(i), " ");
-    leggi_record(in, kMembriVoce, voci[static_cast<size_t>(i)]);
+    Voce& v = voci[static_cast<size_t>(i)];
+    leggi_record(in, kMembriVoce, v);
+    if (campi != nullptr) {
+      annota_letture(*campi, primo, v, kMembriVoce,
+                     [&](const auto& m, int64_t x) { return lettura_voce(i, v, m.lettura, x); });
+    }
   }
   fine_attesa(in, "item 86, the last item");
   return voci;

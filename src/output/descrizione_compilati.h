@@ -1,8 +1,9 @@
 #pragma once
 // What the values of a compiled scenario mean to a person: the names of the
 // cell kinds and item roles, the readings the records' descriptions give
-// their members (a cell's gradient and speed), and the chainage (kilometre
-// reading) of a route position. Used to show compiled files.
+// their members (a cell's gradient and speed, a signal's packed codes...), and
+// the chainage (kilometre reading) of a route position. Used to show and to
+// verify compiled files.
 
 #include <array>
 #include <cstdint>
@@ -33,6 +34,16 @@ inline int pendenza_cella(const Cella& c) {
 inline int velocita_cella(const Cella& c) {
   return static_cast<int>(valore_letto(Lettura::kPasso5KmH, c.vel_limite));
 }
+
+// What a member's raw value says beyond the number, as the hex dump and
+// verify show it beside the number: "60 km/h", "-3 per mille", "signal",
+// "s1 3, d1 3", "item 5"; empty where the number says it all. `ordine` is a
+// point feature's value (Membro::ordine); cell 1 carries the marker and the
+// check code in its first two.
+std::string lettura_cella(size_t indice, const Cella& c, Lettura lettura, int ordine,
+                          int64_t grezzo);
+// The same for item i's members: a station's time as hours, minutes, seconds.
+std::string lettura_voce(int i, const Voce& v, Lettura lettura, int64_t grezzo);
 
 // The role of item i: "unused", "station", "text board", "empty", "chainage",
 // "make-up", "scenario", "train". Items 1 to 80 are told apart by content:

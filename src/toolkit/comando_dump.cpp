@@ -30,8 +30,9 @@ constexpr const char* kAiuto =
     "\n"
     "Decodes compiled files into a readable table: a plan file (NAME_linea.dat) by\n"
     "row, an items file (NAME_TRAIN.sim) by index and role, a cells file\n"
-    "(NAME_TRAIN.dat) by cell with its position range, kind, values, gradient,\n"
-    "speed, adhesion and montagna. The kind is told by the name, else by content.\n"
+    "(NAME_TRAIN.dat) by cell with its position range, kind, values, marks,\n"
+    "montagna, speed, gradient and adhesion, the members in file order. The kind\n"
+    "is told by the name, else by content.\n"
     "\n"
     "  --json         one JSON object per file (a list of them for several files);\n"
     "                 members keep the model's names; plan values are null (empty),\n"
@@ -39,7 +40,8 @@ constexpr const char* kAiuto =
     "                 a file that cannot be read or decoded is an object with its\n"
     "                 \"error\" ({\"offset\", \"message\"}) in place of its contents\n"
     "  --text-diagnostics  with --json, also report errors as text on standard error\n"
-    "  --hex          annotated hex dump: offset, bytes, and the field they hold\n"
+    "  --hex          annotated hex dump: offset, bytes, the field they hold and its\n"
+    "                 value, with what it reads as (vel_limite = 12 (60 km/h))\n"
     "  --kind KIND    read every FILE as that kind\n"
     "\n"
     "A file that is truncated, has bytes left over or holds a value its format\n"
@@ -270,7 +272,11 @@ void hex(std::ostream& out, std::string_view byte, const std::vector<CampoBinari
   size_t fino = 0;
   for (const CampoBinario& c : campi) {
     for (size_t i = 0; i < c.lunghezza; i += kByteRigaHex) {
-      const std::string nota = i == 0 ? c.nome + " = " + c.valore : "";
+      std::string nota;
+      if (i == 0) {
+        nota = c.nome + " = " + c.valore;
+        if (!c.lettura.empty()) nota += " (" + c.lettura + ")";
+      }
       riga_hex(out, c.offset + i,
                byte.substr(c.offset + i, std::min(kByteRigaHex, c.lunghezza - i)), nota);
     }

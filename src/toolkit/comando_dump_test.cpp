@@ -203,7 +203,7 @@ TEST_F(ComandoDumpTest, TheHexDumpGivesEveryFieldItsOffsetBytesAndName) {
   // Cell 1's marker 5121 and check code 2500, then the signal of cell 89 at 89 x 15 + 1.
   const std::string dato1 = riga_di(e.out, "cell 1 dato1");
   EXPECT_EQ(dato1.rfind("00000010  01 14 ", 0), 0u) << dato1;
-  EXPECT_TRUE(dato1.ends_with("; cell 1 dato1 = 5121")) << dato1;
+  EXPECT_TRUE(dato1.ends_with("; cell 1 dato1 = 5121 (the marker)")) << dato1;
   EXPECT_EQ(riga_di(e.out, "cell 1 dato2").rfind("00000012  c4 09 ", 0), 0u);
   EXPECT_EQ(riga_di(e.out, "cell 89 dato1").rfind("00000538  ", 0), 0u);
   EXPECT_EQ(righe(e.out).size(), 1 + 761u * 11);  // a header, then one line a field
@@ -220,6 +220,38 @@ TEST_F(ComandoDumpTest, TheHexDumpGivesEveryFieldItsOffsetBytesAndName) {
   EXPECT_EQ(nome[1].find(';'), std::string::npos);
   EXPECT_EQ(nome[2].find(';'), std::string::npos);
   EXPECT_NE(nome[3].find("; item 85 opz7 = 610"), std::string::npos);
+}
+
+TEST_F(ComandoDumpTest, TheHexDumpReadsEachValueBesideTheRawOne) {
+  const std::string celle = esegui_prova({"dump", "--hex", file(FileScenario::kCelle)}).out;
+  const std::string voci = esegui_prova({"dump", "--hex", file(FileScenario::kVoci)}).out;
+  const struct {
+    const std::string& dump;
+    const char* campo;
+    const char* nota;
+  } casi[] = {
+      {celle, "cell 135 vel_limite", "12 (60 km/h)"},
+      {celle, "cell 2 pendenza", "97 (-3 per mille)"},
+      {celle, "cell 531 tipo", "1 (signal)"},
+      {celle, "cell 531 dato1", "33 (s1 3, d1 3)"},
+      {celle, "cell 531 dato4", "4 (rapp 0, sx 1, dx 1)"},
+      {celle, "cell 529 marcatore", "41 (mark 1 before a signal sx 1, dx 1)"},
+      {celle, "cell 2 marcatore", "83 (mark 3 before a station, or a signal sx 2, dx 2)"},
+      {celle, "cell 138 dato1", "1500 (left 75 km/h, right 0 km/h)"},
+      {celle, "cell 5 dato1", "1 (item 1)"},
+      {celle, "cell 14 dato1", "80 (item 80)"},
+      {celle, "cell 1 dato2", "2500 (the check code)"},
+      // Where the number says it all, it stands alone.
+      {celle, "cell 2 tipo", "0"},
+      {celle, "cell 2 aderenza", "100"},
+      {voci, "item 1 orario", "37920 (10:32:00)"},
+      {voci, "item 85 orario", "33796"},
+      {voci, "item 84 fine", "31000"},
+  };
+  for (const auto& c : casi) {
+    const std::string r = riga_di(c.dump, c.campo);
+    EXPECT_TRUE(r.ends_with(std::string(" ; ") + c.campo + " = " + c.nota)) << r;
+  }
 }
 
 TEST_F(ComandoDumpTest, TablesNameKindsRolesAndUnits) {
