@@ -114,6 +114,10 @@ std::string nome_tipo_cella(uint8_t tipo) {
   }
 }
 
+bool tipo_cella_noto(uint8_t tipo) {
+  return !nome_tipo_cella(tipo).starts_with("kind ");
+}
+
 std::string ruolo_voce(int i, const Voce& v) {
   if (i == 0) return "unused";
   if (i >= kVoceProgressivaTre && i < kVoceTreno) return "chainage";

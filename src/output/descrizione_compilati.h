@@ -16,6 +16,8 @@ namespace scenario {
 
 // "signal", "station", "text board"...; "-" for 0, "kind N" for an unknown kind.
 std::string nome_tipo_cella(uint8_t tipo);
+// Whether an entry or the placement pass makes cells of this kind (0 included).
+bool tipo_cella_noto(uint8_t tipo);
 
 // The number a reading gives: the speed in km/h (raw x 5), the gradient in
 // per mille (raw - 100); the raw value itself for every other reading.

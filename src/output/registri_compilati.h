@@ -169,6 +169,29 @@ constexpr size_t offset_membro(const Membri& membri, T Record::*campo, size_t ca
   return n;
 }
 
+// Calls f on the description of the member `campo`.
+template <typename Membri, typename Record, typename T, typename F>
+constexpr void con_membro(const Membri& membri, T Record::*campo, F&& f) {
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (std::is_same_v<typename std::decay_t<decltype(m)>::Tipo, T>) {
+      if (m.campo == campo) f(m);
+    }
+  });
+}
+
+// The place of the member `campo` in its record's description, from 0.
+template <typename Membri, typename Record, typename T>
+constexpr size_t indice_membro(const Membri& membri, T Record::*campo) {
+  size_t i = 0, trovato = 0;
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (std::is_same_v<typename std::decay_t<decltype(m)>::Tipo, T>) {
+      if (m.campo == campo) trovato = i;
+    }
+    ++i;
+  });
+  return trovato;
+}
+
 namespace dettaglio {
 // Stands for any member's value where a record is brace-initialised.
 struct Qualsiasi {

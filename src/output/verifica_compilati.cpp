@@ -10,6 +10,7 @@
 #include "output/file_compilati.h"
 #include "output/posa_codici.h"
 #include "output/registri_compilati.h"
+#include "output/valori_possibili.h"
 #include "text/cp1252.h"
 
 namespace scenario {
@@ -132,6 +133,12 @@ class Verifica {
     }
     if (voci) controlla_voci(*voci);
     if (voci && celle) controlla_celle(*voci, *celle);
+    if (voci) {
+      for (ProblemaCompilato& p :
+           valori_impossibili(*voci, celle ? &*celle : nullptr, c_.nome_voci, c_.nome_celle)) {
+        problemi_.push_back(std::move(p));
+      }
+    }
     if (voci && tracciato) controlla_tracciato(*voci, *tracciato);
     return std::move(problemi_);
   }
@@ -163,11 +170,6 @@ class Verifica {
       problema(c_.nome_voci, "item 85 orario holds the check code " +
                                  std::to_string(scenario.orario) + ", but the names give " +
                                  std::to_string(st));
-    }
-    if (voci[kVoceTreno].fine < 0 || voci[kVoceTreno].fine > kLunghezzaMassima) {
-      problema(c_.nome_voci, "item 84 fine holds the route length " +
-                                 std::to_string(voci[kVoceTreno].fine) + " m, outside 0.." +
-                                 std::to_string(kLunghezzaMassima));
     }
   }
 
