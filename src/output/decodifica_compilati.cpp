@@ -80,6 +80,21 @@ void annota_letture(std::vector<CampoBinario>& campi, size_t primo, const Record
   });
 }
 
+// Cell i member by member, each failure named, with the readings of its
+// fields when they are listed.
+Cella cella_per_membri(LettoreLE& in, size_t i, std::vector<CampoBinario>* campi) {
+  const size_t primo = campi != nullptr ? campi->size() : 0;
+  in.in_struttura("cell ", i, " ");
+  Cella c;
+  leggi_record(in, kMembriCella, c);
+  if (campi != nullptr) {
+    annota_letture(*campi, primo, c, kMembriCella, [&](const auto& m, int64_t v) {
+      return lettura_cella(i, c, m.lettura, m.ordine, v);
+    });
+  }
+  return c;
+}
+
 }  // namespace
 
 const char* nome_tipo_compilato(TipoCompilato tipo) {
@@ -125,23 +140,15 @@ std::vector<Cella> decodifica_celle(std::string_view byte, std::vector<CampoBina
   if (campi != nullptr)
     campi->reserve(campi->size() + celle.capacity() * numero_membri(kMembriCella));
   while (!in.alla_fine()) {
-    // Read into a record of its own, which no reader's byte can alias.
-    Cella c;
     if (const unsigned char* b = in.blocco(kByteCella)) {
+      // Read into a record of its own, which no reader's byte can alias.
       BloccoLE cella(b);
+      Cella c;
       leggi_record(cella, kMembriCella, c);
+      celle.push_back(c);
     } else {
-      const size_t i = celle.size();
-      const size_t primo = campi != nullptr ? campi->size() : 0;
-      in.in_struttura("cell ", i, " ");
-      leggi_record(in, kMembriCella, c);
-      if (campi != nullptr) {
-        annota_letture(*campi, primo, c, kMembriCella, [&](const auto& m, int64_t v) {
-          return lettura_cella(i, c, m.lettura, m.ordine, v);
-        });
-      }
+      celle.push_back(cella_per_membri(in, celle.size(), campi));
     }
-    celle.push_back(c);
   }
   return celle;
 }
