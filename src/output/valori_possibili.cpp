@@ -385,7 +385,13 @@ class Controllo {
       azzerati(i, bit(&Voce::inizio, &Voce::fine, &Voce::posizione), "a chainage record");
     } else if (i == kVoceTreno) {
       controlla_voce(i, &Voce::inizio, fuori_da(I::kMassaFrenata, 1, v.inizio));
-      controlla_voce(i, &Voce::fine, fuori_da(I::kLunghezzaPercorso, 1, v.fine));
+      if (v.fine > kLunghezzaMassima) {
+        fuori_voce(i, &Voce::fine,
+                   errore("the reader refuses a route longer than " + n(kLunghezzaMassima) +
+                          " m (error 1)"));
+      } else {
+        controlla_voce(i, &Voce::fine, fuori_da(I::kLunghezzaPercorso, 1, v.fine));
+      }
       // Without a numero vetture entry the item keeps 0.
       if (v.posizione != 0) {
         controlla_voce(i, &Voce::posizione, fuori_da(I::kNumeroVetture, 1, v.posizione));

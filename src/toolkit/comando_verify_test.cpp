@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "output/decodifica_compilati.h"
@@ -250,6 +251,9 @@ TEST_F(ComandoVerifyTest, AValueNoSourceGivesIsReportedAtItsOffsetWithWhatItRead
       {FileScenario::kVoci, "item 84 posizione", 300, true,
        "item 84 posizione holds 300, which no source within the format's ranges gives: numero "
        "vetture field 1 (vetture) is kept in 1..255"},
+      {FileScenario::kVoci, "item 84 fine", 1000001, false,
+       "item 84 fine holds 1000001, which no source gives: the reader refuses a route longer "
+       "than 1000000 m (error 1)"},
       {FileScenario::kVoci, "item 86 posizione", 5, false,
        "item 86 posizione holds 5, which no source gives: the signal repetition's code system is "
        "4 or 9"},
@@ -292,8 +296,12 @@ TEST_F(ComandoVerifyTest, AValueNoSourceGivesIsReportedAtItsOffsetWithWhatItRead
         leggi_json(esegui_prova({"verify", "--json", cartella.percorso().string()}).out);
     EXPECT_EQ(j["consistent"].booleano, c.avviso);
     const ValoreJson& lista = j[c.avviso ? "warnings" : "problems"];
-    ASSERT_EQ(lista.lista.size(), 1u) << c.campo;
-    EXPECT_EQ(lista[0]["offset"].intero, static_cast<int64_t>(campo.offset));
+    // A route length past the longest also leaves the plan file's rows unaccounted for.
+    EXPECT_EQ(lista.lista.size(), c.valore == 1000001 ? 2u : 1u);
+    EXPECT_TRUE(std::any_of(lista.lista.begin(), lista.lista.end(), [&](const ValoreJson& x) {
+      return x["offset"].tipo == ValoreJson::kIntero &&
+             x["offset"].intero == static_cast<int64_t>(campo.offset);
+    }));
     EXPECT_EQ(j[c.avviso ? "problems" : "warnings"].lista.size(), 0u);
   }
 }
