@@ -408,13 +408,21 @@ void controlla_costruzione(const Costruzione& c, int32_t j, bool su_disco) {
 
 // An error-free build's files pass verify. `consuma`: the build's files are
 // handed to verify rather than copied (a plan file is large), and are gone
-// afterwards.
-void verificati(Costruzione& a, bool consuma = false) {
+// afterwards. Sources in which the checking pass finds something (a field out
+// of the format table's range, or one read across lines) may give values no
+// source within the ranges gives: verify warns of those, and finds nothing else.
+void verificati(Costruzione& a, const std::string& linea, const std::string& treno,
+                bool consuma = false) {
   if (a.esito != Costruzione::kScritto || a.m.codice_errore != 0) return;
   // The format compiles a negative route length (only one above 1000000 is
   // refused), so such a build records no error; verify rightly flags its
   // files, and the checking pass warns the author of the length.
   if (a.m.voce(kVoceTreno).fine < 0) return;
+  const bool pulite =
+      controlla_sorgenti(
+          analizza_sorgenti({nome_sorgente_linea(), linea}, {nome_sorgente_treno(), treno}),
+          OpzioniAvvisi{})
+          .problemi.empty();
   CompilatiDaVerificare v;
   v.nome_scenario = kNomeScenario;
   v.numero_treno = kNumeroTreno;
@@ -428,9 +436,13 @@ void verificati(Costruzione& a, bool consuma = false) {
   v.voci = prendi(v.nome_voci);
   v.celle = prendi(v.nome_celle);
   const std::vector<ProblemaCompilato> problemi = verifica_compilati(v);
-  ATTESO(problemi.empty(),
-         "an error-free build fails verify: " +
-             (problemi.empty() ? "" : problemi[0].file + ": " + problemi[0].testo));
+  for (const ProblemaCompilato& p : problemi) {
+    ATTESO(p.avviso && !pulite,
+           std::string(p.avviso ? "sources the checking pass finds nothing in give a value "
+                                  "out of the format's ranges"
+                                : "an error-free build fails verify") +
+               ": " + p.file + ": " + p.testo);
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -866,7 +878,7 @@ void controlla_compilazione(std::string_view byte) {
   {
     auto a = costruisci_in_memoria(limitata, treno, 1);
     controlla_costruzione(*a, 1, false);
-    verificati(*a, true);
+    verificati(*a, limitata, treno, true);
   }
   if (limitata != linea) {
     const auto c = costruisci_in_memoria(linea, treno, 0);
@@ -1009,7 +1021,7 @@ void controlla_su_disco(std::string_view byte, const fs::path& cartella) {
                                       std::to_string(e.stato) + ", not " +
                                       std::to_string(stato_atteso));
   ATTESO(e.stato != 0 || a->m.codice_errore == 0, "a recorded error reported as success");
-  verificati(*a);
+  verificati(*a, linea, treno);
   // The files on the disk are the bytes the builder gives in memory.
   const auto in_memoria = costruisci_in_memoria(linea, treno, 1);
   ATTESO(in_memoria->file == a->file && in_memoria->m.codice_errore == a->m.codice_errore,

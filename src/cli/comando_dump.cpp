@@ -1,16 +1,20 @@
 // scenario dump FILE...: a compiled file as a readable table, as JSON, or as
 // an annotated hex dump where every field's bytes carry their name.
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <type_traits>
 
 #include "authoring/uscita_diagnostiche.h"
 #include "cli/comandi.h"
 #include "output/decodifica_compilati.h"
 #include "output/descrizione_compilati.h"
+#include "output/registri_compilati.h"
 #include "output/verifica_compilati.h"
 #include "platform/file_atomico.h"
 #include "platform/guasto.h"
@@ -26,8 +30,9 @@ constexpr const char* kAiuto =
     "\n"
     "Decodes compiled files into a readable table: a plan file (NAME_linea.dat) by\n"
     "row, an items file (NAME_TRAIN.sim) by index and role, a cells file\n"
-    "(NAME_TRAIN.dat) by cell with its position range, kind, values, gradient,\n"
-    "speed, adhesion and montagna. The kind is told by the name, else by content.\n"
+    "(NAME_TRAIN.dat) by cell with its position range, kind, values, marks,\n"
+    "montagna, speed, gradient and adhesion, the members in file order. The kind\n"
+    "is told by the name, else by content.\n"
     "\n"
     "  --json         one JSON object per file (a list of them for several files);\n"
     "                 members keep the model's names; plan values are null (empty),\n"
@@ -35,7 +40,8 @@ constexpr const char* kAiuto =
     "                 a file that cannot be read or decoded is an object with its\n"
     "                 \"error\" ({\"offset\", \"message\"}) in place of its contents\n"
     "  --text-diagnostics  with --json, also report errors as text on standard error\n"
-    "  --hex          annotated hex dump: offset, bytes, and the field they hold\n"
+    "  --hex          annotated hex dump: offset, bytes, the field they hold and its\n"
+    "                 value, with what it reads as (vel_limite = 12 (60 km/h))\n"
     "  --kind KIND    read every FILE as that kind\n"
     "\n"
     "A file that is truncated, has bytes left over or holds a value its format\n"
@@ -61,35 +67,100 @@ std::string reale(double v) {
 
 // --- tables ---
 
+// The table of a record: a column per member in file order, its heading the
+// member's column name (else its name), its width one more than the heading
+// or the widest value its reading gives, whichever is longer. A kind is named,
+// left-aligned; a text goes last, quoted, as it has no width.
+
+template <typename M>
+constexpr bool e_testo() {
+  return std::is_same_v<typename M::Tipo, std::string>;
+}
+
+template <typename M>
+std::string_view intestazione(const M& m) {
+  return m.colonna.empty() ? m.nome : m.colonna;
+}
+
+// The longest name of a cell kind, the width of the kind column.
+size_t larghezza_tipi() {
+  static const size_t n = [] {
+    size_t l = 0;
+    for (int t = 0; t <= 255; ++t) l = std::max(l, nome_tipo_cella(static_cast<uint8_t>(t)).size());
+    return l + 1;
+  }();
+  return n;
+}
+
+template <typename M>
+size_t larghezza(const M& m) {
+  using T = typename M::Tipo;
+  const size_t piu_largo =
+      std::max(std::to_string(valore_letto(m.lettura, std::numeric_limits<T>::min())).size(),
+               std::to_string(valore_letto(m.lettura, std::numeric_limits<T>::max())).size());
+  return 1 + std::max(intestazione(m).size(), piu_largo);
+}
+
+// A value in its column: a gradient or a speed is read (and "-" where the
+// cell was never given one), a kind named, any other member as it stands.
+template <typename M>
+std::string colonna(const M& m, int64_t v) {
+  if (m.lettura == Lettura::kTipoCella) {
+    return "  " + riempi(nome_tipo_cella(static_cast<uint8_t>(v)), larghezza_tipi(), false);
+  }
+  const bool letto = m.lettura == Lettura::kPasso5KmH || m.lettura == Lettura::kPiu100;
+  return riempi(letto && v == 0 ? "-" : std::to_string(valore_letto(m.lettura, v)), larghezza(m));
+}
+
+template <typename Membri>
+std::string intestazioni(const Membri& membri) {
+  std::string h;
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (!e_testo<std::decay_t<decltype(m)>>()) {
+      if (m.lettura == Lettura::kTipoCella) {
+        h += "  " + riempi(std::string(intestazione(m)), larghezza_tipi(), false);
+      } else {
+        h += riempi(std::string(intestazione(m)), larghezza(m));
+      }
+    }
+  });
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (e_testo<std::decay_t<decltype(m)>>()) h += "  " + std::string(m.nome);
+  });
+  return h;
+}
+
+template <typename Record, typename Membri>
+std::string valori(const Record& r, const Membri& membri) {
+  std::string riga;
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (!e_testo<std::decay_t<decltype(m)>>()) riga += colonna(m, r.*m.campo);
+  });
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (e_testo<std::decay_t<decltype(m)>>()) {
+      riga += "  ";
+      if (!(r.*m.campo).empty()) riga += '"' + cp1252_a_utf8(r.*m.campo) + '"';
+    }
+  });
+  return riga;
+}
+
 void tabella_celle(std::ostream& out, const std::vector<Cella>& celle) {
-  out << " cell      from-to m  kind               dato1  dato2  dato3  dato4 tempo marc"
-         " mont gradient speed adhesion\n";
+  out << " cell      from-to m" << intestazioni(kMembriCella) << "\n";
   for (size_t i = 0; i < celle.size(); ++i) {
-    const Cella& c = celle[i];
     const int64_t da = static_cast<int64_t>(i) * 50;
     out << numero(static_cast<int64_t>(i), 5) << " "
-        << riempi(std::to_string(da) + "-" + std::to_string(da + 50), 14) << "  "
-        << riempi(nome_tipo_cella(c.tipo), 17, false) << numero(c.dato1, 7) << numero(c.dato2, 7)
-        << numero(c.dato3, 7) << numero(c.dato4, 7) << numero(c.tempo, 6) << numero(c.marcatore, 5)
-        << numero(c.montagna, 5)
-        << riempi(c.pendenza == 0 ? "-" : std::to_string(pendenza_cella(c)), 9)
-        << riempi(c.vel_limite == 0 ? "-" : std::to_string(velocita_cella(c)), 6)
-        << numero(c.aderenza, 9) << "\n";
+        << riempi(std::to_string(da) + "-" + std::to_string(da + 50), 14)
+        << valori(celle[i], kMembriCella) << "\n";
   }
 }
 
 void tabella_voci(std::ostream& out, const std::array<Voce, kNumeroVoci>& voci) {
-  out << "item role         tipo    inizio      fine posizione opz4 opz5 opz6  opz7  opz8 opz9"
-         "  opz10  opz11  opz12 opz13  orario  nome\n";
+  out << "item " << riempi("role", 12, false) << intestazioni(kMembriVoce) << "\n";
   for (int i = 0; i < kNumeroVoci; ++i) {
     const Voce& v = voci[static_cast<size_t>(i)];
-    out << numero(i, 4) << " " << riempi(ruolo_voce(i, v), 12, false) << numero(v.tipo, 5)
-        << numero(v.inizio, 10) << numero(v.fine, 10) << numero(v.posizione, 10)
-        << numero(v.opz4, 5) << numero(v.opz5, 5) << numero(v.opz6, 5) << numero(v.opz7, 6)
-        << numero(v.opz8, 6) << numero(v.opz9, 5) << numero(v.opz10, 7) << numero(v.opz11, 7)
-        << numero(v.opz12, 7) << numero(v.opz13, 6) << numero(v.orario, 8) << "  ";
-    if (!v.nome.empty()) out << '"' << cp1252_a_utf8(v.nome) << '"';
-    out << "\n";
+    out << numero(i, 4) << " " << riempi(ruolo_voce(i, v), 12, false) << valori(v, kMembriVoce)
+        << "\n";
   }
 }
 
@@ -117,24 +188,25 @@ void tabella_tracciato(std::ostream& out, const Tracciato& t) {
 
 // --- JSON ---
 
+// A record's members as JSON, in file order by the model's names; a text as UTF-8.
+template <typename Record, typename Membri>
+void json_membri(ScrittoreJson& j, const Record& r, const Membri& membri) {
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (e_testo<std::decay_t<decltype(m)>>()) {
+      j.campo(m.nome, cp1252_a_utf8(r.*m.campo));
+    } else {
+      j.campo(m.nome, static_cast<int64_t>(r.*m.campo));
+    }
+  });
+}
+
 void json_celle(ScrittoreJson& j, const std::vector<Cella>& celle) {
   j.chiave("cells");
   j.apri_lista();
   for (size_t i = 0; i < celle.size(); ++i) {
-    const Cella& c = celle[i];
     j.apri_oggetto(true);
     j.campo("index", static_cast<int64_t>(i));
-    j.campo("tipo", c.tipo);
-    j.campo("dato1", c.dato1);
-    j.campo("dato2", c.dato2);
-    j.campo("dato3", c.dato3);
-    j.campo("dato4", c.dato4);
-    j.campo("tempo", c.tempo);
-    j.campo("marcatore", c.marcatore);
-    j.campo("montagna", c.montagna);
-    j.campo("vel_limite", c.vel_limite);
-    j.campo("pendenza", c.pendenza);
-    j.campo("aderenza", c.aderenza);
+    json_membri(j, celle[i], kMembriCella);
     j.chiudi_oggetto();
   }
   j.chiudi_lista();
@@ -148,22 +220,7 @@ void json_voci(ScrittoreJson& j, const std::array<Voce, kNumeroVoci>& voci) {
     j.apri_oggetto(true);
     j.campo("index", i);
     j.campo("role", ruolo_voce(i, v));
-    j.campo("tipo", v.tipo);
-    j.campo("inizio", v.inizio);
-    j.campo("fine", v.fine);
-    j.campo("posizione", v.posizione);
-    j.campo("opz4", v.opz4);
-    j.campo("nome", cp1252_a_utf8(v.nome));
-    j.campo("opz7", v.opz7);
-    j.campo("opz8", v.opz8);
-    j.campo("opz10", v.opz10);
-    j.campo("opz11", v.opz11);
-    j.campo("opz12", v.opz12);
-    j.campo("opz9", v.opz9);
-    j.campo("opz13", v.opz13);
-    j.campo("opz6", v.opz6);
-    j.campo("opz5", v.opz5);
-    j.campo("orario", v.orario);
+    json_membri(j, v, kMembriVoce);
     j.chiudi_oggetto();
   }
   j.chiudi_lista();
@@ -215,7 +272,11 @@ void hex(std::ostream& out, std::string_view byte, const std::vector<CampoBinari
   size_t fino = 0;
   for (const CampoBinario& c : campi) {
     for (size_t i = 0; i < c.lunghezza; i += kByteRigaHex) {
-      const std::string nota = i == 0 ? c.nome + " = " + c.valore : "";
+      std::string nota;
+      if (i == 0) {
+        nota = c.nome + " = " + c.valore;
+        if (!c.lettura.empty()) nota += " (" + c.lettura + ")";
+      }
       riga_hex(out, c.offset + i,
                byte.substr(c.offset + i, std::min(kByteRigaHex, c.lunghezza - i)), nota);
     }

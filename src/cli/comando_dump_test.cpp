@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
+#include <type_traits>
 
 #include "cli/prova_strumento_test.h"
 #include "output/file_compilati.h"
+#include "output/registri_compilati.h"
 #include "platform/file_atomico.h"
 #include "prove/cartella_temporanea_test.h"
 #include "text/lettore_json.h"
@@ -200,7 +203,7 @@ TEST_F(ComandoDumpTest, TheHexDumpGivesEveryFieldItsOffsetBytesAndName) {
   // Cell 1's marker 5121 and check code 2500, then the signal of cell 89 at 89 x 15 + 1.
   const std::string dato1 = riga_di(e.out, "cell 1 dato1");
   EXPECT_EQ(dato1.rfind("00000010  01 14 ", 0), 0u) << dato1;
-  EXPECT_TRUE(dato1.ends_with("; cell 1 dato1 = 5121")) << dato1;
+  EXPECT_TRUE(dato1.ends_with("; cell 1 dato1 = 5121 (the marker)")) << dato1;
   EXPECT_EQ(riga_di(e.out, "cell 1 dato2").rfind("00000012  c4 09 ", 0), 0u);
   EXPECT_EQ(riga_di(e.out, "cell 89 dato1").rfind("00000538  ", 0), 0u);
   EXPECT_EQ(righe(e.out).size(), 1 + 761u * 11);  // a header, then one line a field
@@ -219,15 +222,48 @@ TEST_F(ComandoDumpTest, TheHexDumpGivesEveryFieldItsOffsetBytesAndName) {
   EXPECT_NE(nome[3].find("; item 85 opz7 = 610"), std::string::npos);
 }
 
+TEST_F(ComandoDumpTest, TheHexDumpReadsEachValueBesideTheRawOne) {
+  const std::string celle = esegui_prova({"dump", "--hex", file(FileScenario::kCelle)}).out;
+  const std::string voci = esegui_prova({"dump", "--hex", file(FileScenario::kVoci)}).out;
+  const struct {
+    const std::string& dump;
+    const char* campo;
+    const char* nota;
+  } casi[] = {
+      {celle, "cell 135 vel_limite", "12 (60 km/h)"},
+      {celle, "cell 2 pendenza", "97 (-3 per mille)"},
+      {celle, "cell 531 tipo", "1 (signal)"},
+      {celle, "cell 531 dato1", "33 (s1 3, d1 3)"},
+      {celle, "cell 531 dato4", "4 (rapp 0, sx 1, dx 1)"},
+      {celle, "cell 529 marcatore", "41 (mark 1 before a signal sx 1, dx 1)"},
+      {celle, "cell 2 marcatore", "83 (mark 3 before a station, or a signal sx 2, dx 2)"},
+      {celle, "cell 138 dato1", "1500 (left 75 km/h, right 0 km/h)"},
+      {celle, "cell 5 dato1", "1 (item 1)"},
+      {celle, "cell 14 dato1", "80 (item 80)"},
+      {celle, "cell 1 dato2", "2500 (the check code)"},
+      // Where the number says it all, it stands alone.
+      {celle, "cell 2 tipo", "0"},
+      {celle, "cell 2 aderenza", "100"},
+      {voci, "item 1 orario", "37920 (10:32:00)"},
+      {voci, "item 85 orario", "33796"},
+      {voci, "item 84 fine", "31000"},
+  };
+  for (const auto& c : casi) {
+    const std::string r = riga_di(c.dump, c.campo);
+    EXPECT_TRUE(r.ends_with(std::string(" ; ") + c.campo + " = " + c.nota)) << r;
+  }
+}
+
 TEST_F(ComandoDumpTest, TablesNameKindsRolesAndUnits) {
   const EsitoStrumento c = esegui_prova({"dump", file(FileScenario::kCelle)});
   ASSERT_EQ(c.stato, 0) << c.err;
   const std::vector<std::string> r = righe(c.out);
   ASSERT_EQ(r.size(), 2 + 761u);
-  // Cell 531: a signal over 26500-26550 m; gradient, speed (km/h) and adhesion last.
+  // Cell 531: a signal over 26500-26550 m; speed (km/h), gradient (per mille)
+  // and adhesion last, in file order.
   EXPECT_EQ(r[2 + 531].substr(0, 29), "  531    26550-26600  signal ");
   EXPECT_NE(r[2 + 138].find("speed boards"), std::string::npos);
-  EXPECT_TRUE(r[2 + 0].ends_with("-3    60      100")) << r[2];
+  EXPECT_TRUE(r[2 + 0].ends_with("    60       -3      100")) << r[2];
 
   const EsitoStrumento v = esegui_prova({"dump", file(FileScenario::kVoci)});
   ASSERT_EQ(v.stato, 0) << v.err;
@@ -236,6 +272,79 @@ TEST_F(ComandoDumpTest, TablesNameKindsRolesAndUnits) {
   EXPECT_EQ(w[2 + 85].substr(0, 18), "  85 scenario     ");
   EXPECT_TRUE(w[2 + 85].ends_with("\"MorvessaC_Tolvarre\""));
   EXPECT_EQ(w[2 + 80].substr(0, 17), "  80 text board  ");
+}
+
+// The names of a record's members in file order, as the decoders' field list
+// gives them (a text is its count, then its characters).
+template <typename Membri>
+std::vector<std::string> nomi_in_ordine(const Membri& membri) {
+  std::vector<std::string> n;
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (std::is_same_v<typename std::decay_t<decltype(m)>::Tipo, std::string>) {
+      n.push_back(std::string(m.nome) + " length");
+    }
+    n.push_back(std::string(m.nome));
+  });
+  return n;
+}
+
+// The members a hex dump annotates for one record ("cell 2 "), in its order.
+std::vector<std::string> membri_hex(const std::string& dump, const std::string& record) {
+  std::vector<std::string> n;
+  for (const std::string& r : righe(dump)) {
+    const size_t i = r.find(" ; " + record);
+    if (i == std::string::npos) continue;
+    const size_t da = i + 3 + record.size();
+    n.push_back(r.substr(da, r.find(" = ", da) - da));
+  }
+  return n;
+}
+
+// Whether the keys stand in this order in one line of JSON.
+bool in_ordine(const std::string& riga, const std::vector<std::string>& chiavi) {
+  size_t da = 0;
+  for (const std::string& k : chiavi) {
+    const size_t i = riga.find("\"" + k + "\": ", da);
+    if (i == std::string::npos) return false;
+    da = i + 1;
+  }
+  return true;
+}
+
+TEST_F(ComandoDumpTest, EveryMemberShowsOnceInFileOrderInTheHexDumpJsonAndTable) {
+  const std::string celle = file(FileScenario::kCelle), voci = file(FileScenario::kVoci);
+  std::vector<std::string> cella = nomi_in_ordine(kMembriCella);
+  std::vector<std::string> voce = nomi_in_ordine(kMembriVoce);
+  EXPECT_EQ(membri_hex(esegui_prova({"dump", "--hex", celle}).out, "cell 531 "), cella);
+  // An item's name shows its characters only where it has some.
+  EXPECT_EQ(membri_hex(esegui_prova({"dump", "--hex", voci}).out, "item 85 "), voce);
+
+  const std::vector<std::string> j = righe(esegui_prova({"dump", "--json", celle}).out);
+  const auto riga_531 = std::find_if(j.begin(), j.end(), [](const std::string& r) {
+    return r.find("{\"index\": 531,") != std::string::npos;
+  });
+  ASSERT_NE(riga_531, j.end());
+  cella.insert(cella.begin(), "index");
+  EXPECT_TRUE(in_ordine(*riga_531, cella)) << *riga_531;
+  const std::vector<std::string> k = righe(esegui_prova({"dump", "--json", voci}).out);
+  const auto riga_85 = std::find_if(k.begin(), k.end(), [](const std::string& r) {
+    return r.find("{\"index\": 85,") != std::string::npos;
+  });
+  ASSERT_NE(riga_85, k.end());
+  voce.erase(std::find(voce.begin(), voce.end(), "nome length"));
+  voce.insert(voce.begin(), {"index", "role"});
+  EXPECT_TRUE(in_ordine(*riga_85, voce)) << *riga_85;
+
+  // The table's headings: a column per member, its column name or its own,
+  // the name (a text) last.
+  std::string intestazioni;
+  per_ogni_membro(kMembriCella, [&](const auto& m) {
+    intestazioni += " " + std::string(m.colonna.empty() ? m.nome : m.colonna);
+  });
+  std::istringstream in(righe(esegui_prova({"dump", celle}).out)[1]);
+  std::string parola, letto;
+  for (in >> parola >> parola >> parola; in >> parola;) letto += " " + parola;  // cell from-to m
+  EXPECT_EQ(letto, intestazioni);
 }
 
 TEST_F(ComandoDumpTest, BadInputIsReportedWithTheOffsetNeverACrash) {

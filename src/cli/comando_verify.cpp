@@ -1,5 +1,6 @@
 // scenario verify DIR: checks a compiled scenario for consistency.
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string_view>
@@ -23,13 +24,17 @@ constexpr const char* kAiuto =
     "Checks the compiled scenario in DIR: the plan, items and cells files decode\n"
     "exactly to their end, their sizes agree with the route length in item 84, the\n"
     "markers 610 (item 85) and 5121 (cell 1) are in place, the check codes and the\n"
-    "names in items 85 and 86 agree with the scenario's names, and the plan file's\n"
-    "type tags follow its rows. A missing plan file is accepted (--no-plan).\n"
+    "names in items 85 and 86 agree with the scenario's names, the plan file's\n"
+    "type tags follow its rows, and every value of the cells and items is one a\n"
+    "source can give where it stands. A missing plan file is accepted (--no-plan).\n"
+    "A value only a field out of the format's ranges gives (compile warns of such\n"
+    "a field) is a warning: the scenario is still consistent.\n"
     "\n"
     "NAME and NUMBER default to the one items file (NAME_NUMBER.sim) in DIR.\n"
     "\n"
-    "Each problem is reported on standard error as FILE: error: what (with \"offset N:\"\n"
-    "where one place of the file is at fault), as compile and dump report theirs;\n"
+    "Each problem is reported on standard error as FILE: error: what (FILE: warning:\n"
+    "for a warning; with \"offset N:\" where one place of the file is at fault), as\n"
+    "compile and dump report theirs;\n"
     "standard output gets the verdict, one line.\n"
     "\n"
     "  --json         the verdict and the problems as one JSON object on standard\n"
@@ -39,34 +44,54 @@ constexpr const char* kAiuto =
     "\n"
     "Exit status: 0 consistent; 1 with the list of what fails.\n";
 
-void scrivi_json(std::ostream& out, const ScenarioInCartella* s, bool con_tracciato,
-                 const std::vector<ProblemaCompilato>& problemi) {
-  ScrittoreJson json(out);
-  json.apri_oggetto();
-  json.campo("status", problemi.empty() ? kUscitaRiuscita : kUscitaGuasto);
-  json.chiave("scenario");
-  s ? json.stringa(cp1252_a_utf8(s->nome_scenario)) : json.nullo();
-  json.chiave("train");
-  s ? json.stringa(cp1252_a_utf8(s->numero_treno)) : json.nullo();
-  json.chiave("consistent");
-  json.booleano(problemi.empty());
-  json.chiave("plan");
-  json.booleano(con_tracciato);
-  json.chiave("problems");
+// A problem as compile reports its findings: an error, or a warning for a
+// value only a source out of the format table's ranges gives.
+Diagnostica diagnostica(const ProblemaCompilato& p) {
+  return Diagnostica{
+      p.avviso ? Livello::kAvviso : Livello::kErrore, {p.file, 0, 0}, 0, "", p.testo, {}, 0, ""};
+}
+
+size_t errori(const std::vector<ProblemaCompilato>& problemi) {
+  return static_cast<size_t>(std::count_if(problemi.begin(), problemi.end(),
+                                           [](const ProblemaCompilato& p) { return !p.avviso; }));
+}
+
+// The problems, or the warnings, of a verification as JSON objects.
+void json_problemi(ScrittoreJson& json, const std::vector<ProblemaCompilato>& problemi,
+                   bool avvisi) {
   json.apri_lista();
   for (const ProblemaCompilato& p : problemi) {
+    if (p.avviso != avvisi) continue;
     json.apri_oggetto(true);
     json.chiave("file");
     p.file.empty() ? json.nullo() : json.stringa(p.file);
     json.chiave("offset");
     p.offset ? json.intero(static_cast<int64_t>(*p.offset)) : json.nullo();
     json.campo("message", p.testo);
-    json.campo("text", prima_riga_diagnostica(
-                           Diagnostica{Livello::kErrore, {p.file, 0, 0}, 0, "", p.testo, {}, 0, ""},
-                           kNomeStrumento));
+    json.campo("text", prima_riga_diagnostica(diagnostica(p), kNomeStrumento));
     json.chiudi_oggetto();
   }
   json.chiudi_lista();
+}
+
+void scrivi_json(std::ostream& out, const ScenarioInCartella* s, bool con_tracciato,
+                 const std::vector<ProblemaCompilato>& problemi) {
+  const bool coerente = errori(problemi) == 0;
+  ScrittoreJson json(out);
+  json.apri_oggetto();
+  json.campo("status", coerente ? kUscitaRiuscita : kUscitaGuasto);
+  json.chiave("scenario");
+  s ? json.stringa(cp1252_a_utf8(s->nome_scenario)) : json.nullo();
+  json.chiave("train");
+  s ? json.stringa(cp1252_a_utf8(s->numero_treno)) : json.nullo();
+  json.chiave("consistent");
+  json.booleano(coerente);
+  json.chiave("plan");
+  json.booleano(con_tracciato);
+  json.chiave("problems");
+  json_problemi(json, problemi, false);
+  json.chiave("warnings");
+  json_problemi(json, problemi, true);
   json.chiudi_oggetto();
 }
 
@@ -134,21 +159,28 @@ int comando_verify(Argomenti& a, Uscite& u) {
     problemi = verifica_compilati(c);
   }
   if (!json || testo) {
-    for (const ProblemaCompilato& p : problemi) stampa_errore_file(u.err, p.file, p.testo);
+    for (const ProblemaCompilato& p : problemi) {
+      u.err << utf8_mostrabile(formatta_diagnostica(diagnostica(p), kNomeStrumento));
+    }
   }
+  const size_t n_errori = errori(problemi), n_avvisi = problemi.size() - n_errori;
   if (json) {
     scrivi_json(u.out, &s, c.tracciato.has_value(), problemi);
-    return problemi.empty() ? kUscitaRiuscita : kUscitaGuasto;
+    return n_errori == 0 ? kUscitaRiuscita : kUscitaGuasto;
   }
   const std::string chi =
       cp1252_a_utf8(s.nome_scenario) + ", train " + cp1252_a_utf8(s.numero_treno);
-  if (problemi.empty()) {
+  const std::string avvisi = n_avvisi == 0 ? ""
+                                           : ", " + std::to_string(n_avvisi) +
+                                                 (n_avvisi == 1 ? " value" : " values") +
+                                                 " out of the format's ranges";
+  if (n_errori == 0) {
     u.out << chi << ": consistent (" << (c.tracciato ? "plan, " : "no plan file, ")
-          << "items, cells)\n";
+          << "items, cells)" << avvisi << "\n";
     return kUscitaRiuscita;
   }
-  u.out << chi << ": " << problemi.size() << (problemi.size() == 1 ? " problem" : " problems")
-        << " found\n";
+  u.out << chi << ": " << n_errori << (n_errori == 1 ? " problem" : " problems") << " found"
+        << avvisi << "\n";
   return kUscitaGuasto;
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include "cli/prova_strumento_test.h"
@@ -181,6 +182,127 @@ TEST_F(ComandoVerifyTest, EachDamageFailsNamingTheFileAndTheProblem) {
       visto = visto || p["text"].stringa.rfind(atteso, 0) == 0;
     }
     EXPECT_TRUE(visto) << j.out;
+  }
+}
+
+// The field named `campo` of a compiled file, as its decoder lists it.
+CampoBinario campo_di(const std::string& byte, FileScenario f, const std::string& campo) {
+  std::vector<CampoBinario> campi;
+  f == FileScenario::kVoci ? (void)decodifica_voci(byte, &campi)
+                           : (void)decodifica_celle(byte, &campi);
+  for (const CampoBinario& c : campi) {
+    if (c.nome == campo) return c;
+  }
+  ADD_FAILURE() << "no field " << campo;
+  return {};
+}
+
+TEST_F(ComandoVerifyTest, AValueNoSourceGivesIsReportedAtItsOffsetWithWhatItReads) {
+  // Each case sets one member of the generator's files. A value only a field
+  // out of the format table's range gives is a warning, and the scenario is
+  // still consistent; one no source gives at all is an error.
+  const struct {
+    FileScenario file;
+    const char* campo;
+    int64_t valore;
+    bool avviso;
+    const char* problema;
+  } casi[] = {
+      {FileScenario::kCelle, "cell 200 vel_limite", 255, true,
+       "cell 200 vel_limite holds 255 (1275 km/h), which no source within the format's ranges "
+       "gives: velocita field 2 (velocita) is kept in 0..300 km/h, a multiple of 5"},
+      {FileScenario::kCelle, "cell 760 vel_limite", 12, false,
+       "cell 760 vel_limite holds 12 (60 km/h), which no source gives: no speed limit reaches the "
+       "last cell, 760"},
+      {FileScenario::kCelle, "cell 759 pendenza", 255, true,
+       "cell 759 pendenza holds 255 (155 per mille), which no source within the format's ranges "
+       "gives: no gradient of entries in route order reaches the last two cells, 759 and 760: "
+       "they keep 0"},
+      {FileScenario::kCelle, "cell 12 tipo", 7, false,
+       "cell 12 tipo holds 7 (kind 7), which no source gives: no entry and no code placement "
+       "makes a cell of this kind"},
+      {FileScenario::kCelle, "cell 531 dato4", 9, true,
+       "cell 531 dato4 holds 9 (rapp 0, sx 3, dx 0), which no source within the format's ranges "
+       "gives: it is 10 x rapp + 3 x sx + dx, where segnale field 2 (sx) is kept in 0..2"},
+      {FileScenario::kCelle, "cell 531 dato1", 100, true,
+       "cell 531 dato1 holds 100 (s1 10, d1 0), which no source within the format's ranges "
+       "gives: it is 10 x s1 + d1, where segnale field 3 (s1) is kept in 0..9"},
+      {FileScenario::kCelle, "cell 529 marcatore", 45, false,
+       "cell 529 marcatore holds 45, which no source gives: an approach mark is 10 x (3 x sx + "
+       "dx) + 1 to 4 before a signal, or 81 to 84 before a station"},
+      {FileScenario::kCelle, "cell 138 dato1", 6061, true,
+       "cell 138 dato1 holds 6061 (left 303 km/h, right 5 km/h), which no source within the "
+       "format's ranges gives: it is 20 x the left speed + the right speed / 5, where "
+       "indicatori_vmax field 2 (vas) is kept in 0..300 km/h and indicatori_vmax field 6 (vad) "
+       "is kept in 0..300 km/h, a multiple of 5"},
+      {FileScenario::kCelle, "cell 163 dato1", 5, false,
+       "cell 163 dato1 holds 5, which no source gives: a montagna mark cell leaves this value 0"},
+      {FileScenario::kCelle, "cell 5 dato1", 80, false,
+       "cell 5 dato1 holds 80 (item 80), which no source gives: a station's cell names its item, "
+       "one of items 1 to 79"},
+      {FileScenario::kCelle, "cell 14 dato1", 1, false,
+       "cell 14 dato1 holds 1 (item 1), which no source gives: a text board's cell names its "
+       "item, and item 1 is a station's"},
+      {FileScenario::kCelle, "cell 160 montagna", 15, true,
+       "cell 160 montagna holds 15, which no source within the format's ranges gives: montagna "
+       "field 3 (tipo) is kept in 0..20, a type above 10 stored less 10: 0..10"},
+      {FileScenario::kVoci, "item 0 opz7", 1, false,
+       "item 0 opz7 holds 1, which no source gives: item 0 is never used: leaves this member 0"},
+      {FileScenario::kVoci, "item 84 posizione", 300, true,
+       "item 84 posizione holds 300, which no source within the format's ranges gives: numero "
+       "vetture field 1 (vetture) is kept in 1..255"},
+      {FileScenario::kVoci, "item 84 fine", 1000001, false,
+       "item 84 fine holds 1000001, which no source gives: the reader refuses a route longer "
+       "than 1000000 m (error 1)"},
+      {FileScenario::kVoci, "item 86 posizione", 5, false,
+       "item 86 posizione holds 5, which no source gives: the signal repetition's code system is "
+       "4 or 9"},
+      {FileScenario::kVoci, "item 1 opz5", 1, false,
+       "item 1 opz5 holds 1, which no source gives: the reader clears field 5 (opzione_5) on the "
+       "first station"},
+      {FileScenario::kVoci, "item 1 orario", 90000, true,
+       "item 1 orario holds 90000 (25:00:00), which no source within the format's ranges gives: "
+       "a station's time is its hours, minutes and seconds (stazione fields 14 to 16) in "
+       "seconds, 0..86399"},
+      {FileScenario::kVoci, "item 81 inizio", 25, false,
+       "item 81 inizio holds 25, which no source gives: the reader refuses a value that is no "
+       "multiple of 50"},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.campo);
+    CartellaTemporanea cartella;
+    copia_in(cartella);
+    const fs::path p = file_scenario(cartella.percorso(), c.file);
+    std::string byte = leggi_file(p);
+    const CampoBinario campo = campo_di(byte, c.file, c.campo);
+    for (size_t k = 0; k < campo.lunghezza; ++k) {
+      byte[campo.offset + k] = static_cast<char>(static_cast<uint64_t>(c.valore) >> (8 * k));
+    }
+    scrivi_file_atomico(p, byte);
+
+    const EsitoStrumento e = esegui_prova({"verify", cartella.percorso().string()});
+    // The offset is the member's own, where the decoder lists it.
+    const std::string atteso = fs::path(p).filename().string() +
+                               (c.avviso ? ": warning: offset " : ": error: offset ") +
+                               std::to_string(campo.offset) + ": " + c.problema;
+    EXPECT_NE(e.err.find(atteso), std::string::npos) << e.err;
+    EXPECT_EQ(e.stato, c.avviso ? 0 : 1);
+    if (c.avviso) {
+      EXPECT_EQ(e.out,
+                "MorvessaC_Tolvarre, train 823: consistent (plan, items, cells), 1 value out of "
+                "the format's ranges\n");
+    }
+    const ValoreJson j =
+        leggi_json(esegui_prova({"verify", "--json", cartella.percorso().string()}).out);
+    EXPECT_EQ(j["consistent"].booleano, c.avviso);
+    const ValoreJson& lista = j[c.avviso ? "warnings" : "problems"];
+    // A route length past the longest also leaves the plan file's rows unaccounted for.
+    EXPECT_EQ(lista.lista.size(), c.valore == 1000001 ? 2u : 1u);
+    EXPECT_TRUE(std::any_of(lista.lista.begin(), lista.lista.end(), [&](const ValoreJson& x) {
+      return x["offset"].tipo == ValoreJson::kIntero &&
+             x["offset"].intero == static_cast<int64_t>(campo.offset);
+    }));
+    EXPECT_EQ(j[c.avviso ? "problems" : "warnings"].lista.size(), 0u);
   }
 }
 

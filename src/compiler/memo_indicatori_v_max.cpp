@@ -2,20 +2,9 @@
 
 #include "compiler/posizioni.h"
 #include "compiler/registratori.h"
-#include "model/numeri.h"
+#include "compiler/valori_impaccati.h"
 
 namespace scenario {
-
-namespace {
-
-// One left speed times 20 with the matching right speed divided by 5.
-int16_t coppia(int32_t sinistra, int32_t destra) {
-  return restringi<int16_t>(
-      arrotonda(static_cast<double>(destra) / 5.0 + static_cast<double>(prodotto32(sinistra, 20))),
-      "a speed indicator value");
-}
-
-}  // namespace
 
 void memo_indicatori_v_max(ModelloPercorso& m, int32_t posizione, int32_t vas, int32_t vbs,
                            int32_t vcs, int32_t strisces, int32_t vad, int32_t vbd, int32_t vcd,
@@ -28,10 +17,10 @@ void memo_indicatori_v_max(ModelloPercorso& m, int32_t posizione, int32_t vas, i
   if (posizione < 0) {
     throw GuastoEsecuzione("speed indicator boards at position " + std::to_string(posizione));
   }
-  const int16_t dato1 = coppia(vas, vad);
-  const int16_t dato2 = coppia(vbs, vbd);
-  const int16_t dato3 = coppia(vcs, vcd);
-  const int16_t dato4 = basso16(int64_t{basso16(strisces)} * 10 + basso16(strisced));
+  const int16_t dato1 = impacca_velocita(vas, vad, "a speed indicator value");
+  const int16_t dato2 = impacca_velocita(vbs, vbd, "a speed indicator value");
+  const int16_t dato3 = impacca_velocita(vcs, vcd, "a speed indicator value");
+  const int16_t dato4 = impacca_strisce(strisces, strisced);
 
   Cella& c = m.cella(q);
   c.tipo = kIndicatoriVMax;

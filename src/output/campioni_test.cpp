@@ -21,10 +21,11 @@
 #include "output/memorizza_percorso.h"
 #include "output/posa_codici.h"
 #include "output/prova_uscita_test.h"
+#include "output/verifica_compilati.h"
 #include "platform/file_atomico.h"
 #include "platform/guasto.h"
-#include "text/lettore_json.h"
 #include "text/cp1252.h"
+#include "text/lettore_json.h"
 #include "text/nomi_file.h"
 
 namespace scenario {
@@ -133,6 +134,36 @@ TEST_P(CampioniTest, CompilesToTheRecordedOutcome) {
     if (trovato == c.file.end()) continue;
     EXPECT_TRUE(come_registrato(nome, trovato->second, static_cast<uint64_t>(file["size"].intero),
                                 file["sha256"].stringa, kProdotti / nome_caso));
+  }
+}
+
+// verify finds no problem in the files of a case that compiles without error:
+// it may warn of values only a field out of the format's ranges gives, as
+// compile warns of the field.
+TEST_P(CampioniTest, WithoutErrorTheFilesAreConsistent) {
+  const std::string& nome_caso = GetParam();
+  ASSERT_FALSE(nome_caso.empty());
+  const fs::path caso = kCampioni / nome_caso;
+  const ValoreJson atteso = leggi_json(leggi_file(caso / "expected.json"));
+  if (atteso["status"].intero != 0)
+    GTEST_SKIP() << "compiles with status " << atteso["status"].intero;
+  const Compilato c =
+      compila(caso, atteso["name"].stringa, atteso["train"].stringa, !atteso["no_plan"].booleano);
+  ASSERT_EQ(c.stato, 0) << c.guasto;
+  CompilatiDaVerificare v;
+  v.nome_scenario = utf8_a_cp1252(atteso["name"].stringa);
+  v.numero_treno = utf8_a_cp1252(atteso["train"].stringa);
+  const auto nome_di = [&](FileScenario f) {
+    return cp1252_a_utf8(nome_file(f, v.nome_scenario, v.numero_treno));
+  };
+  v.nome_tracciato = nome_di(FileScenario::kTracciato);
+  v.nome_voci = nome_di(FileScenario::kVoci);
+  v.nome_celle = nome_di(FileScenario::kCelle);
+  if (c.file.count(v.nome_tracciato)) v.tracciato = c.file.at(v.nome_tracciato);
+  v.voci = c.file.at(v.nome_voci);
+  v.celle = c.file.at(v.nome_celle);
+  for (const ProblemaCompilato& p : verifica_compilati(v)) {
+    if (!p.avviso) ADD_FAILURE() << p.file << ": " << p.testo;
   }
 }
 

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <string>
+#include <type_traits>
 
-#include "output/file_compilati.h"
+#include "output/descrizione_compilati.h"
+#include "output/registri_compilati.h"
 #include "text/nomi_file.h"
 
 namespace scenario {
@@ -28,25 +30,67 @@ void fine_attesa(const LettoreLE& in, const std::string& dopo) {
   }
 }
 
-// One cell's members in the file's order: from a whole cell's bytes, or
-// member by member where the file may end inside it or the fields are listed.
-template <typename Lettore>
-Cella membri_cella(Lettore& in) {
+// One member in its width, read by its name.
+template <typename Lettore, typename T>
+void leggi_membro(Lettore& in, std::string_view nome, T& v) {
+  if constexpr (std::is_same_v<T, uint8_t>) {
+    v = in.u8(nome);
+  } else if constexpr (std::is_same_v<T, int16_t>) {
+    v = in.i16(nome);
+  } else if constexpr (std::is_same_v<T, int32_t>) {
+    v = in.i32(nome);
+  } else {
+    v = in.testo(nome);
+  }
+}
+
+// One record's members in the file's order: a cell from a whole cell's bytes
+// (BloccoLE), or member by member where the file may end inside it or the
+// fields are listed (LettoreLE).
+template <typename Record, typename Lettore, typename Membri>
+void leggi_record(Lettore& in, const Membri& membri, Record& r) {
+  per_ogni_membro(membri, [&](const auto& m) { leggi_membro(in, m.nome, r.*m.campo); });
+}
+
+// "0, 2 and 5": the tags a plan file holds.
+std::string etichette_ammesse() {
+  std::string t;
+  for (size_t i = 0; i < std::size(kEtichette); ++i) {
+    if (i > 0) t += i + 1 == std::size(kEtichette) ? " and " : ", ";
+    t += std::to_string(static_cast<int>(kEtichette[i].etichetta));
+  }
+  return t;
+}
+
+// The readings of a record's fields, listed from `primo` on as it was read
+// whole: one field per member, two for a text with characters.
+template <typename Record, typename Membri, typename Leggi>
+void annota_letture(std::vector<CampoBinario>& campi, size_t primo, const Record& r,
+                    const Membri& membri, Leggi leggi) {
+  size_t k = primo;
+  per_ogni_membro(membri, [&](const auto& m) {
+    if constexpr (std::is_same_v<typename std::decay_t<decltype(m)>::Tipo, std::string>) {
+      k += (r.*m.campo).empty() ? 1 : 2;
+    } else {
+      campi[k++].lettura = leggi(m, int64_t{r.*m.campo});
+    }
+  });
+}
+
+// Cell i member by member, each failure named, with the readings of its
+// fields when they are listed.
+Cella cella_per_membri(LettoreLE& in, size_t i, std::vector<CampoBinario>* campi) {
+  const size_t primo = campi != nullptr ? campi->size() : 0;
+  in.in_struttura("cell ", i, " ");
   Cella c;
-  c.tipo = in.u8("tipo");
-  c.dato1 = in.i16("dato1");
-  c.dato2 = in.i16("dato2");
-  c.dato3 = in.i16("dato3");
-  c.dato4 = in.i16("dato4");
-  c.tempo = in.u8("tempo");
-  c.marcatore = in.u8("marcatore");
-  c.montagna = in.u8("montagna");
-  c.vel_limite = in.u8("vel_limite");
-  c.pendenza = in.u8("pendenza");
-  c.aderenza = in.u8("aderenza");
+  leggi_record(in, kMembriCella, c);
+  if (campi != nullptr) {
+    annota_letture(*campi, primo, c, kMembriCella, [&](const auto& m, int64_t v) {
+      return lettura_cella(i, c, m.lettura, m.ordine, v);
+    });
+  }
   return c;
 }
-static_assert(kByteCella == 1 + 4 * 2 + 6, "a cell's members fill its bytes");
 
 }  // namespace
 
@@ -97,14 +141,17 @@ std::vector<Cella> decodifica_celle(std::string_view byte, std::vector<CampoBina
   LettoreLE in(byte, campi);
   std::vector<Cella> celle;
   celle.reserve(byte.size() / kByteCella + 1);
-  if (campi != nullptr) campi->reserve(campi->size() + celle.capacity() * 11);
+  if (campi != nullptr)
+    campi->reserve(campi->size() + celle.capacity() * numero_membri(kMembriCella));
   while (!in.alla_fine()) {
     if (const unsigned char* b = in.blocco(kByteCella)) {
+      // Read into a record of its own, which no reader's byte can alias.
       BloccoLE cella(b);
-      celle.push_back(membri_cella(cella));
+      Cella c;
+      leggi_record(cella, kMembriCella, c);
+      celle.push_back(c);
     } else {
-      in.in_struttura("cell ", celle.size(), " ");
-      celle.push_back(membri_cella(in));
+      celle.push_back(cella_per_membri(in, celle.size(), campi));
     }
   }
   return celle;
@@ -114,26 +161,18 @@ std::array<Voce, kNumeroVoci> decodifica_voci(std::string_view byte,
                                               std::vector<CampoBinario>* campi) {
   LettoreLE in(byte, campi);
   std::array<Voce, kNumeroVoci> voci{};
-  if (campi != nullptr) campi->reserve(campi->size() + kNumeroVoci * 17);
+  // A name is two fields: its count, and its characters.
+  if (campi != nullptr)
+    campi->reserve(campi->size() + kNumeroVoci * (numero_membri(kMembriVoce) + 1));
   for (int i = 0; i < kNumeroVoci; ++i) {
+    const size_t primo = campi != nullptr ? campi->size() : 0;
     in.in_struttura("item ", static_cast<size_t>(i), " ");
     Voce& v = voci[static_cast<size_t>(i)];
-    v.tipo = in.u8("tipo");
-    v.inizio = in.i32("inizio");
-    v.fine = in.i32("fine");
-    v.posizione = in.i32("posizione");
-    v.opz4 = in.u8("opz4");
-    v.nome = in.testo("nome");
-    v.opz7 = in.i16("opz7");
-    v.opz8 = in.i16("opz8");
-    v.opz10 = in.i16("opz10");
-    v.opz11 = in.i16("opz11");
-    v.opz12 = in.i16("opz12");
-    v.opz9 = in.u8("opz9");
-    v.opz13 = in.u8("opz13");
-    v.opz6 = in.u8("opz6");
-    v.opz5 = in.u8("opz5");
-    v.orario = in.i32("orario");
+    leggi_record(in, kMembriVoce, v);
+    if (campi != nullptr) {
+      annota_letture(*campi, primo, v, kMembriVoce,
+                     [&](const auto& m, int64_t x) { return lettura_voce(i, v, m.lettura, x); });
+    }
   }
   fine_attesa(in, "item 86, the last item");
   return voci;
@@ -162,7 +201,8 @@ Tracciato decodifica_tracciato(std::string_view byte, std::vector<CampoBinario>*
         default:
           throw ErroreDecodifica(offset, "value " + std::to_string(valori) + " has type tag " +
                                              std::to_string(etichetta) +
-                                             "; a plan file holds only tags 0, 2 and 5");
+                                             "; a plan file holds only tags " +
+                                             etichette_ammesse());
       }
       ++valori;
     }

@@ -1,6 +1,87 @@
 #include "output/descrizione_compilati.h"
 
+#include "compiler/valori_impaccati.h"
+
 namespace scenario {
+
+namespace {
+
+std::string n(int64_t v) {
+  return std::to_string(v);
+}
+
+// A point feature's value `ordine` (1 to 4 dato1 to dato4, 5 tempo) by the
+// cell's kind.
+std::string valore_punto(const Cella& c, int ordine, int64_t grezzo) {
+  const auto dato = static_cast<int16_t>(grezzo);
+  switch (c.tipo) {
+    case kSegnale:
+      if (ordine >= 1 && ordine <= 3) {
+        const CodiciSegnale s = spacchetta_codici(dato);
+        return "s" + n(ordine) + " " + n(s.sinistro) + ", d" + n(ordine) + " " + n(s.destro);
+      }
+      if (ordine == 4) {
+        const TipiSegnale t = spacchetta_tipi(dato);
+        return "rapp " + n(t.rapp) + ", sx " + n(t.sx) + ", dx " + n(t.dx);
+      }
+      return "";
+    case kFineRallentamento:
+    case kInizioRallentamento:
+    case kAvvisoRallentamento:
+      return ordine == 1 ? n(grezzo) + " km/h" : "";
+    case kIndicatoriVMax:
+      if (ordine >= 1 && ordine <= 3) {
+        const VelocitaCartelli v = spacchetta_velocita(dato);
+        return "left " + n(v.sinistra) + " km/h, right " + n(v.destra) + " km/h";
+      }
+      if (ordine == 4) {
+        const StrisceCartelli s = spacchetta_strisce(dato);
+        return "stripes: left " + n(s.sinistra) + ", right " + n(s.destra);
+      }
+      return "";
+    case kStazione:
+    case kCartello:
+      return ordine == 1 ? "item " + n(grezzo) : "";
+    default:
+      return "";
+  }
+}
+
+}  // namespace
+
+std::string lettura_cella(size_t indice, const Cella& c, Lettura lettura, int ordine,
+                          int64_t grezzo) {
+  switch (lettura) {
+    case Lettura::kTipoCella:
+      return grezzo == kNessuno ? "" : nome_tipo_cella(static_cast<uint8_t>(grezzo));
+    case Lettura::kValorePunto:
+      if (indice == 1 && ordine == 1) return "the marker";
+      if (indice == 1 && ordine == 2) return "the check code";
+      return valore_punto(c, ordine, grezzo);
+    case Lettura::kMarca: {
+      if (grezzo == 0) return "";
+      const MarcaAvvicinamento m = spacchetta_marca(static_cast<uint8_t>(grezzo));
+      if (m.k < 1 || m.k > 4 || m.combinato > 8) return "";
+      const std::string segnale =
+          "a signal sx " + n(m.combinato / 3) + ", dx " + n(m.combinato % 3);
+      return "mark " + n(m.k) + " before " +
+             (m.combinato == 8 ? "a station, or " + segnale : segnale);
+    }
+    case Lettura::kPasso5KmH:
+      return n(valore_letto(lettura, grezzo)) + " km/h";
+    case Lettura::kPiu100:
+      return n(valore_letto(lettura, grezzo)) + " per mille";
+    default:
+      return "";
+  }
+}
+
+std::string lettura_voce(int i, const Voce& v, Lettura lettura, int64_t grezzo) {
+  if (lettura != Lettura::kOrario || ruolo_voce(i, v) != "station") return "";
+  const auto due = [](int64_t x) { return (x < 10 ? "0" : "") + n(x); };
+  if (grezzo < 0) return "";
+  return n(grezzo / 3600) + ":" + due(grezzo / 60 % 60) + ":" + due(grezzo % 60);
+}
 
 std::string nome_tipo_cella(uint8_t tipo) {
   switch (tipo) {
@@ -31,6 +112,10 @@ std::string nome_tipo_cella(uint8_t tipo) {
     default:
       return "kind " + std::to_string(tipo);
   }
+}
+
+bool tipo_cella_noto(uint8_t tipo) {
+  return !nome_tipo_cella(tipo).starts_with("kind ");
 }
 
 std::string ruolo_voce(int i, const Voce& v) {

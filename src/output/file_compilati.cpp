@@ -1,6 +1,7 @@
 #include "output/file_compilati.h"
 
 #include <string>
+#include <type_traits>
 
 #include "platform/file_atomico.h"
 
@@ -15,15 +16,33 @@ std::string in_memoria(Codifica codifica, size_t dimensione = 0) {
   return out.prendi_byte();
 }
 
-// Bytes of the plan file: 2 per tag, then 2 per Integer and 8 per binary64.
+// Bytes of the plan file: a tag and its value's bytes per element (a tag the
+// file cannot hold fails when it is written).
 size_t dimensione_tracciato(const Tracciato& t) {
   size_t n = 0;
   for (uint8_t e : t.etichette()) {
-    n += 2 + (e == static_cast<uint8_t>(Etichetta::kIntero)   ? 2
-              : e == static_cast<uint8_t>(Etichetta::kDoppio) ? 8
-                                                              : 0);
+    const EtichettaDescritta* d = etichetta_descritta(e);
+    n += kByteEtichetta + (d != nullptr ? d->byte_valore : 0);
   }
   return n;
+}
+
+// One record's members in file order, each in its width.
+template <typename Record, typename Membri>
+void codifica_record(const Record& r, const Membri& membri, ScrittoreLE& out) {
+  per_ogni_membro(membri, [&](const auto& m) {
+    const auto& v = r.*m.campo;
+    using T = std::decay_t<decltype(v)>;
+    if constexpr (std::is_same_v<T, uint8_t>) {
+      out.u8(v);
+    } else if constexpr (std::is_same_v<T, int16_t>) {
+      out.i16(v);
+    } else if constexpr (std::is_same_v<T, int32_t>) {
+      out.i32(v);
+    } else {
+      out.testo(v);
+    }
+  });
 }
 
 template <typename Codifica>
@@ -44,42 +63,12 @@ void codifica_tracciato(const Tracciato& tracciato, ScrittoreLE& out) {
 }
 
 void codifica_voci(const ModelloPercorso& m, ScrittoreLE& out) {
-  for (int i = 0; i < kNumeroVoci; ++i) {
-    const Voce& v = m.voce(i);
-    out.u8(v.tipo);
-    out.i32(v.inizio);
-    out.i32(v.fine);
-    out.i32(v.posizione);
-    out.u8(v.opz4);
-    out.testo(v.nome);
-    out.i16(v.opz7);
-    out.i16(v.opz8);
-    out.i16(v.opz10);
-    out.i16(v.opz11);
-    out.i16(v.opz12);
-    out.u8(v.opz9);
-    out.u8(v.opz13);
-    out.u8(v.opz6);
-    out.u8(v.opz5);
-    out.i32(v.orario);
-  }
+  for (int i = 0; i < kNumeroVoci; ++i) codifica_record(m.voce(i), kMembriVoce, out);
 }
 
 void codifica_celle(const ModelloPercorso& m, ScrittoreLE& out) {
   m.ultima_cella();  // fails when the cell array was never created
-  for (const Cella& c : m.celle) {
-    out.u8(c.tipo);
-    out.i16(c.dato1);
-    out.i16(c.dato2);
-    out.i16(c.dato3);
-    out.i16(c.dato4);
-    out.u8(c.tempo);
-    out.u8(c.marcatore);
-    out.u8(c.montagna);
-    out.u8(c.vel_limite);
-    out.u8(c.pendenza);
-    out.u8(c.aderenza);
-  }
+  for (const Cella& c : m.celle) codifica_record(c, kMembriCella, out);
 }
 
 std::string byte_tracciato(const Tracciato& t) {

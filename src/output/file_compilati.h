@@ -8,13 +8,10 @@
 #include <string>
 
 #include "model/modello.h"
+#include "output/registri_compilati.h"
 #include "output/scrittore_le.h"
 
 namespace scenario {
-
-// Bytes of one cell and of an item without its name.
-inline constexpr size_t kByteCella = 15;
-inline constexpr size_t kByteVoceSenzaNome = 34;
 
 // Encoders: append a structure's bytes to `out`. They fail (GuastoEsecuzione)
 // on a plan table or cell array that was never created, a tag other than

@@ -29,7 +29,7 @@ const unsigned char* LettoreLE::prendi(size_t n, std::string_view campo, std::st
                                      " left");
   }
   const auto* p = reinterpret_cast<const unsigned char*>(byte_.data() + pos_);
-  if (campi_ != nullptr && n > 0) campi_->push_back({pos_, n, nome(campo, coda), {}});
+  if (campi_ != nullptr && n > 0) campi_->push_back({pos_, n, nome(campo, coda), {}, {}});
   pos_ += n;
   return p;
 }

@@ -28,7 +28,8 @@ struct CampoBinario {
   size_t offset = 0;
   size_t lunghezza = 0;
   std::string nome;
-  std::string valore;  // the value read, as text (a name in quotes, UTF-8)
+  std::string valore;   // the value read, as text (a name in quotes, UTF-8)
+  std::string lettura;  // what the value says beyond the number ("60 km/h"), if anything
 };
 
 class LettoreLE {

@@ -7,11 +7,19 @@
 #include <utility>
 
 #include "model/numeri.h"
+#include "output/registri_compilati.h"
 #include "platform/file_atomico.h"
 
 namespace scenario {
 
 namespace {
+constexpr size_t byte_valore(Etichetta e) {
+  return etichetta_descritta(static_cast<uint16_t>(e))->byte_valore;
+}
+constexpr size_t kByteIntero = byte_valore(Etichetta::kIntero);
+constexpr size_t kByteDoppio = byte_valore(Etichetta::kDoppio);
+static_assert(kByteIntero == 2 && kByteDoppio == 8, "an Integer and a binary64 as stored");
+
 // Bytes handed to the file at once: few enough writes for the longest route's
 // 18 MB plan file, since each costs the file system a fixed amount, and a
 // block small enough that the carried scenario's plan file touches few pages.
@@ -53,23 +61,24 @@ void ScrittoreLE::etichettati(std::span<const uint8_t> etichette, std::span<cons
     const size_t fine = std::min(etichette.size(), inizio + kPasso);
     // Room for the worst case; without a file, the exact room, so that a
     // writer sized up front never grows.
-    size_t n = (fine - inizio) * 10;
+    size_t n = (fine - inizio) * (kByteEtichetta + kByteDoppio);
     if (file_ == nullptr) {
       n = 0;
       for (size_t e = inizio; e < fine; ++e) {
-        n += 2 + (etichette[e] == 5 ? 8 : etichette[e] == 2 ? 2 : 0);
+        const EtichettaDescritta* d = etichetta_descritta(etichette[e]);
+        n += kByteEtichetta + (d != nullptr ? d->byte_valore : 0);
       }
     }
     unsigned char* const base = spazio(n);
     unsigned char* p = base;
     for (size_t e = inizio; e < fine; ++e) {
-      const uint8_t etichetta = etichette[e];
-      le<2>(p, etichetta);
-      p += 2;
-      if (etichetta == 5) {
-        le<8>(p, std::bit_cast<uint64_t>(valori[e]));
-        p += 8;
-      } else if (etichetta == 2) {
+      const auto etichetta = static_cast<Etichetta>(etichette[e]);
+      le<kByteEtichetta>(p, etichette[e]);
+      p += kByteEtichetta;
+      if (etichetta == Etichetta::kDoppio) {
+        le<kByteDoppio>(p, std::bit_cast<uint64_t>(valori[e]));
+        p += kByteDoppio;
+      } else if (etichetta == Etichetta::kIntero) {
         const double v = valori[e];
         if (!(v >= std::numeric_limits<int16_t>::min() &&
               v <= std::numeric_limits<int16_t>::max() &&
@@ -77,11 +86,11 @@ void ScrittoreLE::etichettati(std::span<const uint8_t> etichette, std::span<cons
           throw GuastoEsecuzione("tagged value " + std::to_string(e) +
                                  " is no Integer: " + std::to_string(v));
         }
-        le<2>(p, static_cast<uint16_t>(static_cast<int16_t>(v)));
-        p += 2;
-      } else if (etichetta != 0) {
+        le<kByteIntero>(p, static_cast<uint16_t>(static_cast<int16_t>(v)));
+        p += kByteIntero;
+      } else if (etichetta != Etichetta::kVuoto) {
         throw GuastoEsecuzione("tagged value " + std::to_string(e) + " has type tag " +
-                               std::to_string(etichetta) + ", which the format cannot hold");
+                               std::to_string(etichette[e]) + ", which the format cannot hold");
       }
     }
     usati_ -= n - static_cast<size_t>(p - base);  // the room not used

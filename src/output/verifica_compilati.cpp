@@ -9,16 +9,19 @@
 #include "output/decodifica_compilati.h"
 #include "output/file_compilati.h"
 #include "output/posa_codici.h"
+#include "output/registri_compilati.h"
+#include "output/valori_possibili.h"
 #include "text/cp1252.h"
 
 namespace scenario {
 namespace {
 
-// The items file read by its layout alone: every item is 14 bytes (tipo,
-// inizio, fine, posizione, opz4), a 2-byte name count and the name, then 18
-// bytes (opz7 to orario). A name is text: no control byte.
-constexpr size_t kPrimaDelNome = 14;
-constexpr size_t kDopoIlNome = 18;
+// The items file read by its layout alone: every item is the members before
+// its name, a 2-byte name count and the name, then the members after it. A
+// name is text: no control byte.
+constexpr size_t kPrimaDelNome = byte_prima_del_testo(kMembriVoce);
+constexpr size_t kDopoIlNome = byte_dopo_il_testo(kMembriVoce);
+constexpr size_t kConteggioNome = byte_membro<std::string>();
 
 bool byte_di_testo(char c) {
   return static_cast<unsigned char>(c) >= 0x20;
@@ -33,8 +36,8 @@ uint16_t conteggio_a(std::string_view b, size_t offset) {
 // end with names of text.
 bool voci_fino_alla_fine(std::string_view b, int da, size_t pos) {
   for (int i = da; i < kNumeroVoci; ++i) {
-    if (pos > b.size() || b.size() - pos < kPrimaDelNome + 2) return false;
-    const size_t nome = pos + kPrimaDelNome + 2;
+    if (pos > b.size() || b.size() - pos < kPrimaDelNome + kConteggioNome) return false;
+    const size_t nome = pos + kPrimaDelNome + kConteggioNome;
     const size_t l = conteggio_a(b, pos + kPrimaDelNome);
     if (b.size() - nome < l + kDopoIlNome) return false;
     for (size_t k = 0; k < l; ++k) {
@@ -50,15 +53,11 @@ bool voci_fino_alla_fine(std::string_view b, int da, size_t pos) {
 std::optional<size_t> fine_dei_valori(std::string_view b, size_t valori) {
   size_t pos = 0;
   for (size_t v = 0; v < valori; ++v) {
-    if (b.size() - pos < 2) return std::nullopt;
-    const auto etichetta = static_cast<Etichetta>(conteggio_a(b, pos));
-    pos += 2;
-    const size_t n = etichetta == Etichetta::kVuoto    ? 0
-                     : etichetta == Etichetta::kIntero ? 2
-                     : etichetta == Etichetta::kDoppio ? 8
-                                                       : SIZE_MAX;
-    if (n == SIZE_MAX || b.size() - pos < n) return std::nullopt;
-    pos += n;
+    if (b.size() - pos < kByteEtichetta) return std::nullopt;
+    const EtichettaDescritta* e = etichetta_descritta(conteggio_a(b, pos));
+    pos += kByteEtichetta;
+    if (e == nullptr || b.size() - pos < e->byte_valore) return std::nullopt;
+    pos += e->byte_valore;
   }
   return pos;
 }
@@ -134,6 +133,12 @@ class Verifica {
     }
     if (voci) controlla_voci(*voci);
     if (voci && celle) controlla_celle(*voci, *celle);
+    if (voci) {
+      for (ProblemaCompilato& p :
+           valori_impossibili(*voci, celle ? &*celle : nullptr, c_.nome_voci, c_.nome_celle)) {
+        problemi_.push_back(std::move(p));
+      }
+    }
     if (voci && tracciato) controlla_tracciato(*voci, *tracciato);
     return std::move(problemi_);
   }
@@ -165,11 +170,6 @@ class Verifica {
       problema(c_.nome_voci, "item 85 orario holds the check code " +
                                  std::to_string(scenario.orario) + ", but the names give " +
                                  std::to_string(st));
-    }
-    if (voci[kVoceTreno].fine < 0 || voci[kVoceTreno].fine > kLunghezzaMassima) {
-      problema(c_.nome_voci, "item 84 fine holds the route length " +
-                                 std::to_string(voci[kVoceTreno].fine) + " m, outside 0.." +
-                                 std::to_string(kLunghezzaMassima));
     }
   }
 
@@ -288,11 +288,11 @@ std::optional<ProblemaCompilato> conteggio_nome_danneggiato(std::string_view b,
   size_t pos = 0;
   for (int i = 0; i < kNumeroVoci; ++i) {
     inizi.push_back(pos);
-    if (b.size() - pos < kPrimaDelNome + 2) {
+    if (b.size() - pos < kPrimaDelNome + kConteggioNome) {
       guasta = i;
       break;
     }
-    const size_t nome = pos + kPrimaDelNome + 2;
+    const size_t nome = pos + kPrimaDelNome + kConteggioNome;
     const size_t l = conteggio_a(b, pos + kPrimaDelNome);
     bool testo = b.size() - nome >= l + kDopoIlNome;
     for (size_t k = 0; testo && k < l; ++k) testo = byte_di_testo(b[nome + k]);
@@ -308,8 +308,8 @@ std::optional<ProblemaCompilato> conteggio_nome_danneggiato(std::string_view b,
   constexpr int kIndietro = 3;
   for (int j = std::max(0, guasta - kIndietro); j <= guasta; ++j) {
     const size_t conteggio = inizi[static_cast<size_t>(j)] + kPrimaDelNome;
-    if (conteggio + 2 > b.size()) break;
-    const size_t nome = conteggio + 2;
+    if (conteggio + kConteggioNome > b.size()) break;
+    const size_t nome = conteggio + kConteggioNome;
     const uint16_t letto = conteggio_a(b, conteggio);
     // A name longer than its run of text bytes cannot be the right one.
     for (size_t t = 0; nome + t + kDopoIlNome <= b.size(); ++t) {

@@ -15,6 +15,9 @@ struct ProblemaCompilato {
   std::string file;                // the file it concerns (its name)
   std::string testo;               // what is wrong, one sentence ("offset N: ..." when placed)
   std::optional<size_t> offset{};  // where in the file, when one place is at fault
+  // A value that only a source outside the format table's ranges gives, as
+  // compile warns of it: reported, and the scenario still consistent.
+  bool avviso = false;
 
   bool operator==(const ProblemaCompilato&) const = default;
 };
@@ -35,7 +38,7 @@ struct CompilatiDaVerificare {
 std::optional<ProblemaCompilato> conteggio_nome_danneggiato(std::string_view voci,
                                                             const std::string& file);
 
-// Every problem found; none means the scenario is consistent.
+// Every problem found; none but warnings means the scenario is consistent.
 std::vector<ProblemaCompilato> verifica_compilati(const CompilatiDaVerificare& c);
 
 }  // namespace scenario
