@@ -167,6 +167,29 @@ std::optional<Coppia> coppia_di(const Documenti& documenti, const std::string& u
   return c;
 }
 
+const SorgenteAnalizzata& analisi_documento(const Documento& d, SorgenteFormato sorgente,
+                                            const std::string& nome) {
+  if (!d.analisi || d.analisi->quale != sorgente || d.analisi->nome != nome) {
+    d.analisi = std::make_shared<const SorgenteAnalizzata>(
+        analizza_sorgente(sorgente, TestoSorgente{nome, d.testo}));
+  }
+  return *d.analisi;
+}
+
+std::shared_ptr<const SorgenteAnalizzata> analisi_sorgente_lsp(const Documenti& documenti,
+                                                               const std::string& uri,
+                                                               const std::string& percorso,
+                                                               SorgenteFormato sorgente) {
+  if (auto it = documenti.find(uri); it != documenti.end()) {
+    analisi_documento(it->second, sorgente, percorso);
+    return it->second.analisi;
+  }
+  const std::optional<std::string> testo = testo_sorgente_lsp(documenti, uri, percorso);
+  if (!testo) return nullptr;
+  return std::make_shared<const SorgenteAnalizzata>(
+      analizza_sorgente(sorgente, TestoSorgente{percorso, *testo}));
+}
+
 std::optional<std::string> testo_sorgente_lsp(const Documenti& documenti, const std::string& uri,
                                               const std::string& percorso) {
   if (auto it = documenti.find(uri); it != documenti.end()) return it->second.testo;
@@ -190,6 +213,11 @@ size_t scostamento(const std::string& testo, int64_t riga, int64_t carattere) {
     ++i;
   }
   return i;
+}
+
+void applica_modifica(Documento& d, const ValoreJson& modifica) {
+  d.analisi.reset();
+  applica_modifica(d.testo, modifica);
 }
 
 void applica_modifica(std::string& testo, const ValoreJson& modifica) {

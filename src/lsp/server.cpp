@@ -175,14 +175,13 @@ class ServerLsp {
     return std::nullopt;
   }
 
-  // The open document a request is about and which source it is; nothing for
+  // The analysed form of the open document a request is about; nothing for
   // a file not open or one the naming rule does not name.
-  const Documento* documento(const std::string& uri, SorgenteFormato& sorgente) const {
+  const SorgenteAnalizzata* analisi(const std::string& uri) const {
     const auto it = documenti_.find(uri);
     const std::optional<SorgenteFormato> s = sorgente_di(uri);
     if (it == documenti_.end() || !s) return nullptr;
-    sorgente = *s;
-    return &it->second;
+    return &analisi_documento(it->second, *s, percorso_da_uri(uri));
   }
 
   void richiesta(const ValoreJson& id, const std::string& metodo, const ValoreJson& p) {
@@ -194,7 +193,6 @@ class ServerLsp {
       rispondi_errore(id, kRichiestaInvalida, "the server is shutting down");
       return;
     }
-    SorgenteFormato sorgente = SorgenteFormato::kLinea;
     if (metodo == "initialize") {
       if (iniziato_) {
         rispondi_errore(id, kRichiestaInvalida, "the server is already initialized");
@@ -211,26 +209,25 @@ class ServerLsp {
       const PuntoRichiesta q = punto_richiesta(p);
       std::optional<Spiegazione> s;
       // A file not open has nothing to explain: the answer is empty.
-      if (const Documento* d = documento(q.uri, sorgente)) {
+      if (const SorgenteAnalizzata* a = analisi(q.uri)) {
         const std::optional<Coppia> c = coppia_di(documenti_, q.uri);
         const auto m = c ? modelli_.find(c->uri_treno) : modelli_.end();
-        s = spiega_campo(d->testo, sorgente, q.riga, q.carattere,
-                         m == modelli_.end() ? nullptr : &m->second);
+        s = spiega_campo(*a, q.riga, q.carattere, m == modelli_.end() ? nullptr : &m->second);
       }
       rispondi(id, [&](ScrittoreJson& j) { scrivi_spiegazione(j, s); });
     } else if (metodo == "textDocument/completion") {
       const PuntoRichiesta q = punto_richiesta(p);
-      const Documento* d = documento(q.uri, sorgente);
+      const SorgenteAnalizzata* a = analisi(q.uri);
       rispondi(id, [&](ScrittoreJson& j) {
-        if (d == nullptr) return j.nullo();
-        scrivi_completamento(j, d->testo, sorgente, q.riga, q.carattere);
+        if (a == nullptr) return j.nullo();
+        scrivi_completamento(j, *a, q.riga, q.carattere);
       });
     } else if (metodo == "textDocument/signatureHelp") {
       const PuntoRichiesta q = punto_richiesta(p);
-      const Documento* d = documento(q.uri, sorgente);
+      const SorgenteAnalizzata* a = analisi(q.uri);
       rispondi(id, [&](ScrittoreJson& j) {
-        if (d == nullptr) return j.nullo();
-        scrivi_firma(j, d->testo, sorgente, q.riga, q.carattere);
+        if (a == nullptr) return j.nullo();
+        scrivi_firma(j, *a, q.riga, q.carattere);
       });
     } else if (metodo == "textDocument/inlayHint") {
       const std::string& uri = uri_richiesta(p);
@@ -241,19 +238,19 @@ class ServerLsp {
       const int64_t ultima =
           membro(membro(intervallo, "end", ValoreJson::kOggetto), "line", ValoreJson::kIntero)
               .intero;
-      const Documento* d = documento(uri, sorgente);
+      const SorgenteAnalizzata* a = analisi(uri);
       rispondi(id, [&](ScrittoreJson& j) {
-        if (d == nullptr) return j.nullo();
-        scrivi_suggerimenti(j, d->testo, sorgente, prima, ultima);
+        if (a == nullptr) return j.nullo();
+        scrivi_suggerimenti(j, *a, prima, ultima);
       });
     } else if (metodo == "textDocument/definition") {
       const PuntoRichiesta q = punto_richiesta(p);
       rispondi(id, [&](ScrittoreJson& j) { scrivi_definizione(j, documenti_, q); });
     } else if (metodo == "textDocument/documentSymbol") {
-      const Documento* d = documento(uri_richiesta(p), sorgente);
+      const SorgenteAnalizzata* a = analisi(uri_richiesta(p));
       rispondi(id, [&](ScrittoreJson& j) {
-        if (d == nullptr) return j.nullo();
-        scrivi_simboli(j, d->testo, sorgente);
+        if (a == nullptr) return j.nullo();
+        scrivi_simboli(j, *a);
       });
     } else {
       rispondi_errore(id, kMetodoIgnoto, "unknown method " + metodo);
@@ -280,7 +277,7 @@ class ServerLsp {
         auto it = documenti_.find(uri);
         if (it == documenti_.end()) return std::nullopt;  // a file not open
         for (const ValoreJson& c : membro(p, "contentChanges", ValoreJson::kLista).lista) {
-          applica_modifica(it->second.testo, c);
+          applica_modifica(it->second, c);
         }
         if (const ValoreJson* v = d.trova("version"); v && v->tipo == ValoreJson::kIntero) {
           it->second.versione = v->intero;

@@ -4,11 +4,11 @@
 
 #include <string>
 
-#include "compiler/formato.h"
+#include "compiler/analisi_sorgenti.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
 
-void scrivi_simboli(ScrittoreJson& j, const std::string& testo, SorgenteFormato sorgente);
+void scrivi_simboli(ScrittoreJson& j, const SorgenteAnalizzata& s);
 
 }  // namespace scenario

@@ -20,9 +20,8 @@ struct Spiegazione {
   size_t da = 0, a = 0;
 };
 
-std::optional<Spiegazione> spiega_campo(const std::string& testo, SorgenteFormato sorgente,
-                                        int64_t riga, int64_t carattere,
-                                        const ModelloCompilato* modello);
+std::optional<Spiegazione> spiega_campo(const SorgenteAnalizzata& s, int64_t riga,
+                                        int64_t carattere, const ModelloCompilato* modello);
 
 // The hover's result: the explanation with its range, or null.
 void scrivi_spiegazione(ScrittoreJson& j, const std::optional<Spiegazione>& s);
