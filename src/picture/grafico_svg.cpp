@@ -389,18 +389,19 @@ class Grafico {
   std::string km(int64_t pos) const { return testo_progressiva(progressiva(d_.voci, pos)); }
 
   // " (keyword entry at FILE:LINE)" for a feature drawn from sources.
-  std::string luogo(const char* voce, const std::function<bool(int32_t)>& stessa) const {
+  static std::string detto(const LuogoVoce& l) {
+    return "; " + std::string(voce_formato(l.voce).parola) + " entry at " + l.luogo.file + ":" +
+           std::to_string(l.luogo.riga);
+  }
+  std::string luogo(IdVoce voce, const std::function<bool(int32_t)>& stessa) const {
     for (const LuogoVoce& l : d_.luoghi) {
-      if (l.voce != voce || !stessa(l.posizione)) continue;
-      return "; " + l.voce + " entry at " + l.luogo.file + ":" + std::to_string(l.luogo.riga);
+      if (l.voce == voce && stessa(l.posizione)) return detto(l);
     }
     return "";
   }
-  std::string luogo_cella(const std::string& voce, size_t k) const {
+  std::string luogo_cella(IdVoce voce, size_t k) const {
     const auto it = luoghi_per_cella_.find({voce, static_cast<int64_t>(k)});
-    if (it == luoghi_per_cella_.end()) return "";
-    const LuogoVoce& l = *it->second;
-    return "; " + l.voce + " entry at " + l.luogo.file + ":" + std::to_string(l.luogo.riga);
+    return it == luoghi_per_cella_.end() ? "" : detto(*it->second);
   }
 
   // Station items: 1 upward, for as long as they hold a station.
@@ -426,9 +427,9 @@ class Grafico {
   static int64_t posizione_punto(size_t k) { return (static_cast<int64_t>(k) - 1) * 50; }
 
   void raccogli_elementi() {
-    // Point features by keyword and cell; the first entry of a cell is the one it holds.
+    // Point features by entry and cell; the first entry of a cell is the one it holds.
     for (const LuogoVoce& l : d_.luoghi) {
-      luoghi_per_cella_.emplace(std::pair(l.voce, int64_t{cella_punto(l.posizione)}), &l);
+      for (const int32_t c : l.celle) luoghi_per_cella_.emplace(std::pair(l.voce, int64_t{c}), &l);
     }
     // For each cell, the first slowdown end from it on.
     std::vector<size_t> fine_da(d_.celle.size() + 1, d_.celle.size());
@@ -444,7 +445,7 @@ class Grafico {
                            "station " + nome + " at " + std::to_string(p) + " m (" + km(p) +
                                "), type " + std::to_string(v.tipo) + ", from " +
                                std::to_string(v.inizio) + " to " + std::to_string(v.fine) + " m" +
-                               luogo("stazione", [p](int32_t q) { return q == p; })});
+                               luogo(IdVoce::kStazione, [p](int32_t q) { return q == p; })});
     });
     const char* nomi_segnale[] = {"", "Distant", "Home"};
     for (size_t k = 0; k < d_.celle.size(); ++k) {
@@ -470,14 +471,14 @@ class Grafico {
                              lati + " at " + std::to_string(pos) + " m (" + km(pos) + ")";
         if (!stazione.empty()) titolo += ", protecting " + stazione;
         elementi_.push_back(
-            {Genere::kSegnale, pos, tipo, testo, titolo + luogo_cella("segnale", k)});
+            {Genere::kSegnale, pos, tipo, testo, titolo + luogo_cella(IdVoce::kSegnale, k)});
       } else if (c.tipo == kCartello) {
         const int i = c.dato1;
         const std::string testo =
             i >= 0 && i < kNumeroVoci ? cp1252_a_utf8(d_.voci[static_cast<size_t>(i)].nome) : "";
         elementi_.push_back({Genere::kCartello, pos, 0, righe_cartello(testo),
                              "text board at " + std::to_string(pos) + " m (" + km(pos) +
-                                 "): " + testo + luogo_cella("cartello_indicatore", k)});
+                                 "): " + testo + luogo_cella(IdVoce::kCartelloIndicatore, k)});
       } else if (c.tipo == kIndicatoriVMax) {
         // Each of dato1 to dato3 holds a left speed x 20 plus the right one / 5.
         Elemento e{Genere::kIndicatori, pos, 0, "", ""};
@@ -496,7 +497,7 @@ class Grafico {
         e.titolo = "speed indicator boards at " + std::to_string(pos) + " m (" + km(pos) +
                    "): left " + tre(e.velocita_tabella) + " km/h" +
                    (con_destra ? ", right " + tre(destra) + " km/h" : "") +
-                   luogo_cella("indicatori_vmax", k);
+                   luogo_cella(IdVoce::kIndicatoriVMax, k);
         elementi_.push_back(e);
       } else if (c.tipo == kInizioRallentamento) {
         // The end is the first end cell from the start on; a start and end
@@ -519,7 +520,7 @@ class Grafico {
                    " m (" + km(pos) + ") to " + std::to_string(fine) + " m, " +
                    std::to_string(fine - pos) + " m" +
                    (avviso >= 0 ? ", warning at " + std::to_string(avviso) + " m" : "") +
-                   luogo_cella("rallentamento", k);
+                   luogo_cella(IdVoce::kRallentamento, k);
         elementi_.push_back(e);
       }
     }
@@ -945,7 +946,7 @@ class Grafico {
           << "\"><title>montagna type " << static_cast<int>(tipo) << ", " << inizio * 50 << "-"
           << k * 50 << " m"
           << testo_xml(luogo(
-                 "montagna",
+                 IdVoce::kMontagna,
                  [inizio](int32_t p) { return cella_tratto(p) == static_cast<int64_t>(inizio); }))
           << "</title></rect>\n";
       }
@@ -1046,7 +1047,7 @@ class Grafico {
   double larghezza_utile_;
   double min_x_ = 0, min_y_ = 0, scala_ = 1, ox_ = 0, oy_ = 0;
   std::vector<Elemento> elementi_;
-  std::map<std::pair<std::string, int64_t>, const LuogoVoce*> luoghi_per_cella_;
+  std::map<std::pair<IdVoce, int64_t>, const LuogoVoce*> luoghi_per_cella_;
   Posatore posatore_;
   int senza_etichetta_ = 0;
 };
