@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "compiler/posizioni.h"
+#include "compiler/valori_impaccati.h"
 #include "output/descrizione_compilati.h"
 #include "text/cp1252.h"
 
@@ -452,9 +453,9 @@ class Grafico {
       const Cella& c = d_.celle[k];
       const int64_t pos = posizione_punto(k);
       if (c.tipo == kSegnale) {
-        // dato4 = rapp x 10 + left kind x 3 + right kind.
-        const int combinato = std::abs(c.dato4 % 10);
-        const int sx = combinato / 3, dx = combinato % 3;
+        // The kinds of the left and the right signal, as the recorder packed them.
+        const TipiSegnale tipi = spacchetta_tipi(c.dato4);
+        const int sx = std::abs(tipi.sx), dx = std::abs(tipi.dx);
         const int tipo = sx != 0 ? sx : dx;
         const std::string nome = tipo >= 1 && tipo <= 2 ? nomi_segnale[tipo] : "Signal";
         std::string lati;
@@ -480,13 +481,14 @@ class Grafico {
                              "text board at " + std::to_string(pos) + " m (" + km(pos) +
                                  "): " + testo + luogo_cella(IdVoce::kCartelloIndicatore, k)});
       } else if (c.tipo == kIndicatoriVMax) {
-        // Each of dato1 to dato3 holds a left speed x 20 plus the right one / 5.
+        // Each of dato1 to dato3 holds one speed of each board, as the recorder packed them.
         Elemento e{Genere::kIndicatori, pos, 0, "", ""};
         std::array<int, 3> destra{};
         const int16_t dati[3] = {c.dato1, c.dato2, c.dato3};
-        for (int j = 0; j < 3; ++j) {
-          e.velocita_tabella[static_cast<size_t>(j)] = dati[j] / 20;
-          destra[static_cast<size_t>(j)] = dati[j] % 20 * 5;
+        for (size_t j = 0; j < 3; ++j) {
+          const VelocitaCartelli v = spacchetta_velocita(dati[j]);
+          e.velocita_tabella[j] = v.sinistra;
+          destra[j] = v.destra;
         }
         const auto tre = [](const std::array<int, 3>& v) {
           return std::to_string(v[0]) + "/" + std::to_string(v[1]) + "/" + std::to_string(v[2]);
