@@ -9,6 +9,7 @@
 #include "platform/file_atomico.h"
 #include "platform/guasto.h"
 #include "platform/percorsi_utf8.h"
+#include "platform/utf8.h"
 #include "text/cp1252.h"
 #include "text/nomi_file.h"
 
@@ -19,12 +20,8 @@ std::string testo_da_editore(std::string_view utf8) {
   r.reserve(utf8.size());
   size_t inizio = 0;  // of the run not yet converted
   for (size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const bool quattro = c >= 0xF0 && c <= 0xF4 && i + 3 < utf8.size() &&
-                         (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80 &&
-                         (static_cast<unsigned char>(utf8[i + 2]) & 0xC0) == 0x80 &&
-                         (static_cast<unsigned char>(utf8[i + 3]) & 0xC0) == 0x80;
-    if (!quattro) {
+    // A character past the Basic Multilingual Plane: two UTF-16 units.
+    if (sequenza_utf8(utf8, i) != 4) {
       ++i;
       continue;
     }

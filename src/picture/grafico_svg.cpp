@@ -11,6 +11,7 @@
 #include "compiler/posizioni.h"
 #include "compiler/valori_impaccati.h"
 #include "output/descrizione_compilati.h"
+#include "platform/utf8.h"
 #include "text/cp1252.h"
 
 namespace scenario {
@@ -50,12 +51,6 @@ std::string breve(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
-}
-
-// Characters, not bytes, of a UTF-8 text.
-size_t caratteri(std::string_view s) {
-  return static_cast<size_t>(std::count_if(
-      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 struct Punto {
@@ -263,7 +258,7 @@ void etichetta(std::ostringstream& s, const Rettangolo& r, const std::string& te
 }
 
 Rettangolo scatola(double x0, double y0, const std::string& testo) {
-  return {x0, y0, x0 + larghezza_etichetta(caratteri(testo), kCorpoEtichetta),
+  return {x0, y0, x0 + larghezza_etichetta(caratteri_utf8(testo), kCorpoEtichetta),
           y0 + kCorpoEtichetta * 1.3};
 }
 
