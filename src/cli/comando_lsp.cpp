@@ -2,6 +2,7 @@
 // toolkit/server_lsp.h.
 
 #include <iostream>
+#include <memory>
 
 #include "cli/comandi.h"
 #include "lsp/server.h"
@@ -41,7 +42,8 @@ int comando_lsp(Argomenti& a, Uscite& u) {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  return esegui_server_lsp(std::cin, u.out);
+  // Standard input lives as long as the program: the server shares it, never frees it.
+  return esegui_server_lsp(std::shared_ptr<std::istream>(&std::cin, [](std::istream*) {}), u.out);
 }
 
 }  // namespace scenario

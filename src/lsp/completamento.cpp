@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "lsp/protocollo.h"
+
 namespace scenario {
 
 void scrivi_completamento(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t riga,
@@ -47,6 +49,13 @@ void scrivi_completamento(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t
     }
   }
   j.chiudi_lista();
+}
+
+void rispondi_completamento(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  const PuntoRichiesta q = punto_richiesta(p);
+  const SorgenteAnalizzata* a = stato.analisi(q.uri);
+  if (a == nullptr) return j.nullo();
+  scrivi_completamento(j, *a, q.riga, q.carattere);
 }
 
 }  // namespace scenario

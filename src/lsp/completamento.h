@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "compiler/analisi_sorgenti.h"
+#include "lsp/stato.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
@@ -14,5 +15,8 @@ namespace scenario {
 // of the source whose analysed form is `s`.
 void scrivi_completamento(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t riga,
                           int64_t carattere);
+
+// textDocument/completion.
+void rispondi_completamento(ScrittoreJson& j, const StatoLsp& s, const ValoreJson& p);
 
 }  // namespace scenario

@@ -127,4 +127,8 @@ void scrivi_definizione(ScrittoreJson& j, const Documenti& documenti, const Punt
   j.chiudi_lista();
 }
 
+void rispondi_definizione(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  scrivi_definizione(j, stato.documenti, punto_richiesta(p));
+}
+
 }  // namespace scenario

@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "lsp/protocollo.h"
+
 namespace scenario {
 namespace {
 
@@ -72,6 +74,13 @@ void scrivi_firma(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t riga, i
   // On the keyword the first field is next.
   j.campo("activeParameter", static_cast<int64_t>(indice == 0 ? 0 : indice - 1));
   j.chiudi_oggetto();
+}
+
+void rispondi_firma(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  const PuntoRichiesta q = punto_richiesta(p);
+  const SorgenteAnalizzata* a = stato.analisi(q.uri);
+  if (a == nullptr) return j.nullo();
+  scrivi_firma(j, *a, q.riga, q.carattere);
 }
 
 }  // namespace scenario

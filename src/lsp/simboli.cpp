@@ -75,4 +75,10 @@ void scrivi_simboli(ScrittoreJson& j, const SorgenteAnalizzata& s) {
   j.chiudi_lista();
 }
 
+void rispondi_simboli(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  const SorgenteAnalizzata* a = stato.analisi(uri_richiesta(p));
+  if (a == nullptr) return j.nullo();
+  scrivi_simboli(j, *a);
+}
+
 }  // namespace scenario

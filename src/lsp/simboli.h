@@ -5,10 +5,14 @@
 #include <string>
 
 #include "compiler/analisi_sorgenti.h"
+#include "lsp/stato.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
 
 void scrivi_simboli(ScrittoreJson& j, const SorgenteAnalizzata& s);
+
+// textDocument/documentSymbol.
+void rispondi_simboli(ScrittoreJson& j, const StatoLsp& s, const ValoreJson& p);
 
 }  // namespace scenario

@@ -141,4 +141,14 @@ void scrivi_spiegazione(ScrittoreJson& j, const std::optional<Spiegazione>& s) {
   j.chiudi_oggetto();
 }
 
+void rispondi_spiegazione(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  const PuntoRichiesta q = punto_richiesta(p);
+  std::optional<Spiegazione> s;
+  // A file not open has nothing to explain: the answer is empty.
+  if (const SorgenteAnalizzata* a = stato.analisi(q.uri)) {
+    s = spiega_campo(*a, q.riga, q.carattere, stato.modello(q.uri));
+  }
+  scrivi_spiegazione(j, s);
+}
+
 }  // namespace scenario

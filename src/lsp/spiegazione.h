@@ -10,6 +10,7 @@
 #include <string>
 
 #include "lsp/diagnostiche.h"
+#include "lsp/stato.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
@@ -25,5 +26,8 @@ std::optional<Spiegazione> spiega_campo(const SorgenteAnalizzata& s, int64_t rig
 
 // The hover's result: the explanation with its range, or null.
 void scrivi_spiegazione(ScrittoreJson& j, const std::optional<Spiegazione>& s);
+
+// textDocument/hover.
+void rispondi_spiegazione(ScrittoreJson& j, const StatoLsp& s, const ValoreJson& p);
 
 }  // namespace scenario

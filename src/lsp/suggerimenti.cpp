@@ -27,4 +27,17 @@ void scrivi_suggerimenti(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t 
   j.chiudi_lista();
 }
 
+void rispondi_suggerimenti(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  const std::string& uri = uri_richiesta(p);
+  const ValoreJson& intervallo = membro(p, "range", ValoreJson::kOggetto);
+  const auto riga = [&](const char* estremo) {
+    return membro(membro(intervallo, estremo, ValoreJson::kOggetto), "line", ValoreJson::kIntero)
+        .intero;
+  };
+  const int64_t prima = riga("start"), ultima = riga("end");
+  const SorgenteAnalizzata* a = stato.analisi(uri);
+  if (a == nullptr) return j.nullo();
+  scrivi_suggerimenti(j, *a, prima, ultima);
+}
+
 }  // namespace scenario

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "compiler/analisi_sorgenti.h"
+#include "lsp/stato.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
@@ -13,5 +14,8 @@ namespace scenario {
 // The hints of lines `prima` to `ultima` (zero-based, both included).
 void scrivi_suggerimenti(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t prima,
                          int64_t ultima);
+
+// textDocument/inlayHint.
+void rispondi_suggerimenti(ScrittoreJson& j, const StatoLsp& s, const ValoreJson& p);
 
 }  // namespace scenario
