@@ -27,16 +27,11 @@ constexpr const char* kAiuto =
     "format table. Nothing is written, no source is touched.\n"
     "Exit status: 0 after shutdown and exit; 1 when the client went away without.\n";
 
-}  // namespace
+void aiuto(std::ostream& out) {
+  out << kAiuto;
+}
 
-int comando_lsp(Argomenti& a, Uscite& u) {
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      u.out << kAiuto;
-      return kUscitaRiuscita;
-    }
-    a.sconosciuta();
-  }
+int esegui(const Invocazione&, Uscite& u) {
 #ifdef _WIN32
   // Content-Length counts bytes: no CR may be added or taken away.
   _setmode(_fileno(stdin), _O_BINARY);
@@ -45,5 +40,17 @@ int comando_lsp(Argomenti& a, Uscite& u) {
   // Standard input lives as long as the program: the server shares it, never frees it.
   return esegui_server_lsp(std::shared_ptr<std::istream>(&std::cin, [](std::istream*) {}), u.out);
 }
+
+}  // namespace
+
+const Comando kComandoLsp = {"lsp",
+                             "serve an editor: diagnostics as you type (Language Server Protocol)",
+                             aiuto,
+                             {},
+                             0,
+                             0,
+                             "no argument",
+                             false,
+                             esegui};
 
 }  // namespace scenario

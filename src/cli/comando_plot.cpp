@@ -53,6 +53,10 @@ constexpr const char* kAiuto =
     "Exit status: 0 drawn; 3 drawn from sources that hold an error; 1 a file that\n"
     "cannot be read or written; 2 usage error.\n";
 
+void aiuto(std::ostream& out) {
+  out << kAiuto;
+}
+
 double chilometri(const std::string& opzione, const std::string& testo) {
   char* fine = nullptr;
   const double v = std::strtod(testo.c_str(), &fine);
@@ -63,36 +67,19 @@ double chilometri(const std::string& opzione, const std::string& testo) {
   return v;
 }
 
-}  // namespace
+constexpr OpzioneComando kOpzioni[] = {
+    {"--name", true}, {"--train", true}, {"-o", true},
+    {"--from", true}, {"--to", true},    {"--no-plan"},
+};
 
-int comando_plot(Argomenti& a, Uscite& u) {
-  std::string nome;
-  std::string treno;
-  std::string uscita;
-  std::string da_km;
-  std::string a_km;
-  bool con_pianta = true;
-  std::vector<std::string> posizionali;
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      u.out << kAiuto;
-      return kUscitaRiuscita;
-    }
-    if (a.valore("--name", nome) || a.valore("--train", treno) || a.valore("-o", uscita) ||
-        a.valore("--from", da_km) || a.valore("--to", a_km)) {
-      continue;
-    }
-    if (a.bandiera("--no-plan")) {
-      con_pianta = false;
-      continue;
-    }
-    if (a.e_opzione()) a.sconosciuta();
-    posizionali.push_back(a.prendi());
-  }
-  if (posizionali.empty() || posizionali.size() > 2) {
-    throw ErroreUso("plot takes one folder, or two sources (ROUTE SERVICE); " +
-                    std::to_string(posizionali.size()) + " given");
-  }
+int esegui(const Invocazione& a, Uscite& u) {
+  const std::string nome = a.valore("--name");
+  const std::string treno = a.valore("--train");
+  const std::string uscita = a.valore("-o");
+  const std::string da_km = a.valore("--from");
+  const std::string a_km = a.valore("--to");
+  const bool con_pianta = !a.bandiera("--no-plan");
+  const std::vector<std::string>& posizionali = a.posizionali();
   if (uscita.empty())
     throw ErroreUso("no output file: give -o FILE.svg (or -o - for standard output)");
   const bool su_uscita = uscita == "-";
@@ -194,5 +181,11 @@ int comando_plot(Argomenti& a, Uscite& u) {
   u.out << uscita << "\n";
   return stato;
 }
+
+}  // namespace
+
+const Comando kComandoPlot = {
+    "plot", "draw a scenario as one SVG picture",         aiuto, kOpzioni, 1,
+    2,      "one folder, or two sources (ROUTE SERVICE)", false, esegui};
 
 }  // namespace scenario

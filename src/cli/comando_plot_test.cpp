@@ -489,8 +489,7 @@ TEST(PlotSorgentiTest, FromSourcesTheAuthorSeesWhatCompileSays) {
   scrivi_sorgenti(c.percorso(), {"velocita,    6800,    305"});
   const fs::path linea = file_scenario(c.percorso(), FileScenario::kSorgenteLinea);
   const fs::path treno = file_scenario(c.percorso(), FileScenario::kSorgenteTreno);
-  const EsitoStrumento disegno =
-      esegui_prova({"plot", linea.string(), treno.string(), "-o", "-"});
+  const EsitoStrumento disegno = esegui_prova({"plot", linea.string(), treno.string(), "-o", "-"});
   const EsitoStrumento compilato = esegui_prova(
       {"compile", linea.string(), treno.string(), "-o", (c.percorso() / "out").string()});
   EXPECT_NE(compilato.err.find(": warning: "), std::string::npos) << compilato.err;
