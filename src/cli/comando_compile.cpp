@@ -43,8 +43,8 @@ constexpr const char* kAiuto =
     "\n"
     "Warnings (each on by default):\n";
 
-void aiuto(std::ostream& out) {
-  out << kAiuto;
+// The warnings, after the help's text.
+void avvisi_in_aiuto(std::ostream& out) {
   for (const Avviso& a : kAvvisi) {
     out << "  " << a.nome << std::string(a.nome.size() < 17 ? 17 - a.nome.size() : 1, ' ')
         << a.significato << "\n";
@@ -150,14 +150,10 @@ int esegui(const Invocazione& a, Uscite& u) {
 
 }  // namespace
 
-const Comando kComandoCompile = {"compile",
-                                 "compile a route source and a service source",
-                                 aiuto,
-                                 kOpzioni,
-                                 2,
-                                 2,
-                                 "two sources, ROUTE and SERVICE",
-                                 true,
-                                 esegui};
+const Comando kComandoCompile = {"compile", "compile a route source and a service source",
+                                 kAiuto,    avvisi_in_aiuto,
+                                 kOpzioni,  2,
+                                 2,         "two sources, ROUTE and SERVICE",
+                                 true,      esegui};
 
 }  // namespace scenario

@@ -47,10 +47,6 @@ constexpr const char* kAiuto =
     "A file that is truncated, has bytes left over or holds a value its format\n"
     "cannot is reported with the offset of the problem; exit status 1.\n";
 
-void aiuto(std::ostream& out) {
-  out << kAiuto;
-}
-
 enum class Formato { kTabella, kJson, kHex };
 
 std::string riempi(std::string s, size_t larghezza, bool a_destra = true) {
@@ -437,14 +433,10 @@ int esegui(const Invocazione& a, Uscite& u) {
 
 }  // namespace
 
-const Comando kComandoDump = {"dump",
-                              "show a compiled file as a table, JSON or annotated hex",
-                              aiuto,
-                              kOpzioni,
-                              1,
-                              SIZE_MAX,
-                              "one compiled file or more",
-                              false,
-                              esegui};
+const Comando kComandoDump = {"dump",   "show a compiled file as a table, JSON or annotated hex",
+                              kAiuto,   nullptr,
+                              kOpzioni, 1,
+                              SIZE_MAX, "one compiled file or more",
+                              false,    esegui};
 
 }  // namespace scenario

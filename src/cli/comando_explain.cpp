@@ -26,10 +26,6 @@ constexpr const char* kAiuto =
     "fields in order with their units, meanings and the range to keep them in,\n"
     "and an example line. A mistyped keyword is explained as the nearest one.\n";
 
-void aiuto(std::ostream& out) {
-  out << kAiuto;
-}
-
 std::string intervallo(const CampoFormato& c) {
   if (c.genere == GenereCampo::kTesto) {
     return "text, up to " + std::to_string(c.massimo) + " characters";
@@ -196,10 +192,10 @@ int esegui(const Invocazione& a, Uscite& u) {
 
 }  // namespace
 
-const Comando kComandoExplain = {"explain",   "explain the source format, or one keyword's fields",
-                                 aiuto,       kOpzioni,
-                                 0,           SIZE_MAX,
-                                 "a keyword", false,
-                                 esegui};
+const Comando kComandoExplain = {"explain", "explain the source format, or one keyword's fields",
+                                 kAiuto,    nullptr,
+                                 kOpzioni,  0,
+                                 SIZE_MAX,  "a keyword",
+                                 false,     esegui};
 
 }  // namespace scenario

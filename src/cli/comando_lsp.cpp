@@ -27,10 +27,6 @@ constexpr const char* kAiuto =
     "format table. Nothing is written, no source is touched.\n"
     "Exit status: 0 after shutdown and exit; 1 when the client went away without.\n";
 
-void aiuto(std::ostream& out) {
-  out << kAiuto;
-}
-
 int esegui(const Invocazione&, Uscite& u) {
 #ifdef _WIN32
   // Content-Length counts bytes: no CR may be added or taken away.
@@ -43,14 +39,11 @@ int esegui(const Invocazione&, Uscite& u) {
 
 }  // namespace
 
-const Comando kComandoLsp = {"lsp",
-                             "serve an editor: diagnostics as you type (Language Server Protocol)",
-                             aiuto,
-                             {},
-                             0,
-                             0,
-                             "no argument",
-                             false,
-                             esegui};
+const Comando kComandoLsp = {
+    "lsp",  "serve an editor: diagnostics as you type (Language Server Protocol)",
+    kAiuto, nullptr,
+    {},     0,
+    0,      "no argument",
+    false,  esegui};
 
 }  // namespace scenario

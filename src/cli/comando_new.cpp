@@ -33,10 +33,6 @@ constexpr const char* kAiuto =
     "file is never replaced: the command names it and writes nothing, unless\n"
     "--force is given. Run 'scenario explain' for the whole format.\n";
 
-void aiuto(std::ostream& out) {
-  out << kAiuto;
-}
-
 Righe linea(const std::string& nome, const std::string& treno) {
   return Righe::da({
       "Route source of the scenario " + nome + ", for train " + treno + ".",
@@ -152,14 +148,10 @@ int esegui(const Invocazione& a, Uscite& u) {
 
 }  // namespace
 
-const Comando kComandoNew = {"new",
-                             "write a small starting scenario that compiles as it stands",
-                             aiuto,
-                             kOpzioni,
-                             2,
-                             3,
-                             "NAME, TRAIN and an optional folder",
-                             false,
-                             esegui};
+const Comando kComandoNew = {"new",    "write a small starting scenario that compiles as it stands",
+                             kAiuto,   nullptr,
+                             kOpzioni, 2,
+                             3,        "NAME, TRAIN and an optional folder",
+                             false,    esegui};
 
 }  // namespace scenario

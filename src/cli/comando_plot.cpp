@@ -53,10 +53,6 @@ constexpr const char* kAiuto =
     "Exit status: 0 drawn; 3 drawn from sources that hold an error; 1 a file that\n"
     "cannot be read or written; 2 usage error.\n";
 
-void aiuto(std::ostream& out) {
-  out << kAiuto;
-}
-
 double chilometri(const std::string& opzione, const std::string& testo) {
   char* fine = nullptr;
   const double v = std::strtod(testo.c_str(), &fine);
@@ -185,7 +181,7 @@ int esegui(const Invocazione& a, Uscite& u) {
 }  // namespace
 
 const Comando kComandoPlot = {
-    "plot", "draw a scenario as one SVG picture",         aiuto, kOpzioni, 1,
-    2,      "one folder, or two sources (ROUTE SERVICE)", false, esegui};
+    "plot", "draw a scenario as one SVG picture",         kAiuto, nullptr, kOpzioni, 1,
+    2,      "one folder, or two sources (ROUTE SERVICE)", false,  esegui};
 
 }  // namespace scenario

@@ -27,10 +27,6 @@ constexpr const char* kAiuto =
     "\n"
     "  --force        replace them\n";
 
-void aiuto(std::ostream& out) {
-  out << kAiuto;
-}
-
 constexpr FileScenario kTesti[] = {FileScenario::kSorgenteLinea, FileScenario::kSorgenteTreno,
                                    FileScenario::kNote, FileScenario::kRallentamenti,
                                    FileScenario::kSchedaTreno};
@@ -62,14 +58,11 @@ int esegui(const Invocazione& a, Uscite& u) {
 
 }  // namespace
 
-const Comando kComandoSources = {"sources",
-                                 "write the carried scenario's five text files into a folder",
-                                 aiuto,
-                                 kOpzioni,
-                                 0,
-                                 1,
-                                 "one folder at most",
-                                 false,
-                                 esegui};
+const Comando kComandoSources = {
+    "sources", "write the carried scenario's five text files into a folder",
+    kAiuto,    nullptr,
+    kOpzioni,  0,
+    1,         "one folder at most",
+    false,     esegui};
 
 }  // namespace scenario

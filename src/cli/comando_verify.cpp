@@ -44,10 +44,6 @@ constexpr const char* kAiuto =
     "\n"
     "Exit status: 0 consistent; 1 with the list of what fails.\n";
 
-void aiuto(std::ostream& out) {
-  out << kAiuto;
-}
-
 // A problem as compile reports its findings: an error, or a warning for a
 // value only a source out of the format table's ranges gives.
 Diagnostica diagnostica(const ProblemaCompilato& p) {
@@ -174,14 +170,10 @@ int esegui(const Invocazione& a, Uscite& u) {
 
 }  // namespace
 
-const Comando kComandoVerify = {"verify",
-                                "check a compiled scenario for consistency",
-                                aiuto,
-                                kOpzioni,
-                                1,
-                                1,
-                                "one folder",
-                                false,
-                                esegui};
+const Comando kComandoVerify = {"verify", "check a compiled scenario for consistency",
+                                kAiuto,   nullptr,
+                                kOpzioni, 1,
+                                1,        "one folder",
+                                false,    esegui};
 
 }  // namespace scenario

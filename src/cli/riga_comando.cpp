@@ -89,7 +89,8 @@ class LettoreInvocazione {
     Invocazione i;
     while (a.prossimo()) {
       if (a.bandiera("--help") || a.bandiera("-h")) {
-        c.aiuto(out);
+        out << c.aiuto;
+        if (c.aiuto_in_piu != nullptr) c.aiuto_in_piu(out);
         return std::nullopt;
       }
       bool presa = false;

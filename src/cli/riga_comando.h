@@ -95,7 +95,9 @@ class Invocazione {
 struct Comando {
   std::string_view nome;
   std::string_view descrizione;  // one line, for the tool's --help
-  void (*aiuto)(std::ostream& out);
+  std::string_view aiuto;        // its --help
+  // What --help adds after the text, made when asked (compile's warnings).
+  void (*aiuto_in_piu)(std::ostream& out);
   std::span<const OpzioneComando> opzioni;
   size_t minimo = 0;  // positional arguments
   size_t massimo = 0;

@@ -74,8 +74,8 @@ TEST(AnalisiSorgentiTest, TheWalkGoesOnPastEveryStop) {
   const SorgenteAnalizzata s = treno(treno_minimo(
       crlf({"velocita,  0,  60", "velocita;  14000;    90", "velocita,  15000,  95",
             "segnale,  4400,  1", "segnale,  5600,  2, 4, 1,  0, 0,    0,  0,0,0, 0"})));
-  ASSERT_EQ(parole(s), (std::vector<std::string>{"velocita", "velocita", "velocita", "segnale",
-                                                  "segnale"}));
+  ASSERT_EQ(parole(s),
+            (std::vector<std::string>{"velocita", "velocita", "velocita", "segnale", "segnale"}));
   // "velocita;  14000;    90" holds no comma: the whole line is the keyword
   // field, and the position is looked for on the next line, whose keyword
   // is no number; that line then starts an entry of its own.
@@ -237,10 +237,10 @@ TEST(AnalisiSorgentiTest, AnEntrysFieldsAreSplitAsTheReaderReadsThem) {
     const std::string riga = std::string(c.riga) + "\r\n";
     const SorgenteAnalizzata s =
         c.sorgente == SorgenteFormato::kTreno
-            ? treno(crlf({"[generale]"}) + (std::string(c.sezione) == "[generale]"
-                                                ? ""
-                                                : std::string(c.sezione) + "\r\n") +
-                    riga)
+            ? treno(
+                  crlf({"[generale]"}) +
+                  (std::string(c.sezione) == "[generale]" ? "" : std::string(c.sezione) + "\r\n") +
+                  riga)
             : linea(linea_minima(std::string(c.sezione) + "\r\n" + riga));
     ASSERT_FALSE(s.voci.empty());
     const VoceAnalizzata& v = s.voci.back();
@@ -255,8 +255,8 @@ TEST(AnalisiSorgentiTest, AnEntrysFieldsAreSplitAsTheReaderReadsThem) {
   const SorgenteAnalizzata t = treno(treno_minimo(crlf({"[segnali]", "  -segnale, 4400"})));
   EXPECT_TRUE(t.voci.empty());
   const SorgenteAnalizzata l = linea(linea_minima(crlf({"lunghezza percorso, 31000"})));
-  EXPECT_EQ(parole(l), (std::vector<std::string>{"lunghezza percorso",
-                                                 "ripetizione segnali 4 codici"}));
+  EXPECT_EQ(parole(l),
+            (std::vector<std::string>{"lunghezza percorso", "ripetizione segnali 4 codici"}));
 }
 
 TEST(AnalisiSorgentiTest, TheCursorIsOnTheFieldWhoseReadingItFollows) {
@@ -278,8 +278,7 @@ TEST(AnalisiSorgentiTest, TheCursorIsOnTheFieldWhoseReadingItFollows) {
 }
 
 TEST(AnalisiSorgentiTest, LinesKnowTheirSectionWhateverEndsThem) {
-  const SorgenteAnalizzata s =
-      treno("[generale]\r\nsabbia, 1\n  [segnali]  \rsegnale, 1");
+  const SorgenteAnalizzata s = treno("[generale]\r\nsabbia, 1\n  [segnali]  \rsegnale, 1");
   ASSERT_EQ(s.inizi_righe.size(), 4u);
   EXPECT_EQ(s.riga(2), "sabbia, 1");
   EXPECT_EQ(s.riga(4), "segnale, 1");

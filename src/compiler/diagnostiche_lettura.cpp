@@ -155,8 +155,8 @@ void DiagnosticheLettura::campo_ignorato(const LuogoSorgente& luogo, const std::
   if (diagnostiche_.size() > prima) diagnostiche_.back().larghezza = static_cast<int>(campo.size());
 }
 
-void DiagnosticheLettura::valore_avvolto(const LuogoSorgente& luogo, IdVoce voce,
-                                         int64_t letto, int64_t memorizzato) {
+void DiagnosticheLettura::valore_avvolto(const LuogoSorgente& luogo, IdVoce voce, int64_t letto,
+                                         int64_t memorizzato) {
   std::string messaggio = cosa_e(voce) + " " + std::to_string(letto) +
                           " does not fit its cell, which keeps " + std::to_string(memorizzato);
   // The gradient is kept offset by 100: the simulator reads the byte less 100.
@@ -167,8 +167,8 @@ void DiagnosticheLettura::valore_avvolto(const LuogoSorgente& luogo, IdVoce voce
   aggiungi(luogo, "wrapped-value", std::move(messaggio));
 }
 
-void DiagnosticheLettura::fuori_ordine(const LuogoSorgente& luogo, IdVoce voce,
-                                       int32_t posizione, int32_t raggiunta) {
+void DiagnosticheLettura::fuori_ordine(const LuogoSorgente& luogo, IdVoce voce, int32_t posizione,
+                                       int32_t raggiunta) {
   std::string messaggio;
   if (voce_formato(voce).genere == GenereVoce::kStazione) {
     messaggio = "the station at " + std::to_string(posizione) + " m comes after the station at " +
@@ -264,8 +264,8 @@ void DiagnosticheLettura::errore_registrato(const VoceLetta& voce, int32_t codic
       const bool letto = !voce.campi.empty() && voce.campi.back().riga == f.riga &&
                          voce.campi.back().colonna == f.colonna;
       const size_t k = voce.campi.size() + (letto ? 0 : 1);
-      d.messaggio = nome_campo(vf, voce.parola, k) + " holds " + citato(f.testo) + ": " +
-                    atteso(voce);
+      d.messaggio =
+          nome_campo(vf, voce.parola, k) + " holds " + citato(f.testo) + ": " + atteso(voce);
     }
   } else if (codice == 25) {
     if (!perche.empty()) d.messaggio += ": " + perche;

@@ -298,18 +298,13 @@ bool riconosce(const VoceFormato& v, std::string_view campo) {
 
 const VoceFormato* voce_riconosciuta(std::string_view campo, SorgenteFormato sorgente,
                                      bool fase_generale) {
-  // The readers discard a keyword field holding "-" before any test.
-  if (contiene(campo, "-")) return nullptr;
-  for (const VoceFormato& v : kVoci) {
-    if (v.sorgente != sorgente) continue;
-    if (sorgente == S::kLinea && (v.sezione == "[generale]") != fase_generale) continue;
-    if (riconosce(v, campo)) return &v;
-  }
-  return nullptr;
+  const std::vector<const VoceFormato*> r = voci_riconosciute(campo, sorgente, fase_generale);
+  return r.empty() ? nullptr : r.front();
 }
 
 std::vector<const VoceFormato*> voci_riconosciute(std::string_view campo, SorgenteFormato sorgente,
                                                   bool fase_generale) {
+  // The readers discard a keyword field holding "-" before any test.
   std::vector<const VoceFormato*> r;
   if (contiene(campo, "-")) return r;
   for (const VoceFormato& v : kVoci) {

@@ -49,18 +49,6 @@ class LettoreLinea {
     return DopoLinea::kEsci;
   }
 
-  // The entry `id`, recognised by its keyword field: compiling, its handler;
-  // walking dry, its fields as the table lists them.
-  template <typename Gestore>
-  Passo voce(IdVoce id, Gestore&& gestore) {
-    if (l_.a_secco()) {
-      l_.leggi_a_secco(id);
-      return Passo::kAvanti;
-    }
-    l_.inizia_voce(id);
-    return gestore();
-  }
-
   bool cerca_generale();
   Passo fase_generale();
   Passo ultimo_campo();
@@ -146,7 +134,7 @@ Passo LettoreLinea::fase_generale() {
     auto vale = [&](bool test, IdVoce id, auto&& gestore) {
       if (!test) return false;
       riconosciuto = true;
-      return voce(id, gestore) == Passo::kEsci;
+      return l_.voce(id, gestore) == Passo::kEsci;
     };
     if (vale(contiene(minuscolo, "percorso") && contiene(minuscolo, "lunghezza"),
              IdVoce::kLunghezzaPercorso, [&] { return lunghezza_percorso(); }))
@@ -295,7 +283,7 @@ Passo LettoreLinea::fase_elementi() {
     auto vale = [&](bool test, IdVoce id, auto&& gestore) {
       if (!test) return false;
       riconosciuto = true;
-      passo = voce(id, gestore);
+      passo = l_.voce(id, gestore);
       return passo != Passo::kAvanti;
     };
     if (vale(contiene(minuscolo, "pendenza"), IdVoce::kPendenza, [&] { return pendenza(); }))
@@ -342,7 +330,8 @@ Passo LettoreLinea::pendenza() {
   }
   const int32_t t = cella_tratto(p);
   if (OsservatoreLettura* o = l_.sorgenti.osservatore; o != nullptr) {
-    if (t > 0 && cursore_ >= t) o->fuori_ordine(l_.luogo_campo(1), IdVoce::kPendenza, p, cursore_ * 50);
+    if (t > 0 && cursore_ >= t)
+      o->fuori_ordine(l_.luogo_campo(1), IdVoce::kPendenza, p, cursore_ * 50);
     // Cells keep the gradient + 100 in one byte.
     if (g < -100 || g > 155)
       o->valore_avvolto(l_.luogo_campo(2), IdVoce::kPendenza, g, basso8(int64_t{g} + 100));

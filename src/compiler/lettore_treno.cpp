@@ -46,18 +46,6 @@ class LettoreTreno {
     return true;
   }
 
-  // The entry `id`, recognised by its keyword field: compiling, its handler;
-  // walking dry, its fields as the table lists them.
-  template <typename Gestore>
-  Passo voce(IdVoce id, Gestore&& gestore) {
-    if (l_.a_secco()) {
-      l_.leggi_a_secco(id);
-      return Passo::kAvanti;
-    }
-    l_.inizia_voce(id);
-    return gestore();
-  }
-
   Passo velocita();
   Passo aderenza();
   Passo segnale();
@@ -141,7 +129,7 @@ void LettoreTreno::leggi() {
     auto vale = [&](bool test, IdVoce id, auto&& gestore) {
       if (passo != Passo::kAvanti || !test) return;
       riconosciuto = true;
-      passo = voce(id, gestore);
+      passo = l_.voce(id, gestore);
     };
     vale(contiene(c, "frenata") && contiene(c, "massa"), IdVoce::kMassaFrenata, [&] {
       m_.voce(kVoceTreno).inizio = in_->leggi_numero();

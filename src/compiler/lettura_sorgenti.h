@@ -61,6 +61,20 @@ class LetturaSorgenti {
   void prima_di_generale();
   void generale_trovata();
 
+  // The entry `id`, recognised by the keyword field just read: compiling,
+  // its handler runs; walking dry, its fields are read as the table lists
+  // them, and the walk goes on (kAvanti, the first step of either reader).
+  template <typename Gestore>
+  auto voce(IdVoce id, Gestore&& gestore) -> decltype(gestore()) {
+    using Passo = decltype(gestore());
+    if (a_secco()) {
+      leggi_a_secco(id);
+      return Passo::kAvanti;
+    }
+    inizia_voce(id);
+    return gestore();
+  }
+
   // The handler of entry `id` begins on the keyword field just read.
   void inizia_voce(IdVoce id);
   // Walking dry: the fields of entry `id`, as the table lists them, read into

@@ -56,14 +56,14 @@ class OsservatoreLettura {
 
   // The entry at `luogo` (keyword `voce`) gave a value that its cell member
   // keeps only in part: `letto` as read, `memorizzato` as the member holds it.
-  virtual void valore_avvolto(const LuogoSorgente& /*luogo*/, IdVoce /*voce*/,
-                              int64_t /*letto*/, int64_t /*memorizzato*/) {}
+  virtual void valore_avvolto(const LuogoSorgente& /*luogo*/, IdVoce /*voce*/, int64_t /*letto*/,
+                              int64_t /*memorizzato*/) {}
 
   // The entry at `luogo` (keyword `voce`, at `posizione` m) does not lie
   // further along the route than the entries of its kind before it, which
   // reached `raggiunta` m.
-  virtual void fuori_ordine(const LuogoSorgente& /*luogo*/, IdVoce /*voce*/,
-                            int32_t /*posizione*/, int32_t /*raggiunta*/) {}
+  virtual void fuori_ordine(const LuogoSorgente& /*luogo*/, IdVoce /*voce*/, int32_t /*posizione*/,
+                            int32_t /*raggiunta*/) {}
 
   // The reader recorded `codice` at the entry `voce`, with posizione_errore
   // now `posizione`. A later entry may record again a code still standing, and

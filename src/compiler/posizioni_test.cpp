@@ -72,9 +72,8 @@ TEST(PosizioniTest, AStationMarksTheCellBeforeItsAreasEnd) {
   EXPECT_THROW(area_stazione(massimo, 21, 1, 0), GuastoEsecuzione);
   // In the analysed form such a station holds no cell, and asking fails
   // nothing; a type of 25 or more marks none either.
-  for (const char* riga :
-       {"stazione, 2147483600, 21, 100, 0,0,0, 0,0,0, 0,0,0, 0,0,0, X",
-        "stazione, 6600, 25, 300, 0,0,0, 0,0,0, 0,0,0, 0,0,0, X"}) {
+  for (const char* riga : {"stazione, 2147483600, 21, 100, 0,0,0, 0,0,0, 0,0,0, 0,0,0, X",
+                           "stazione, 6600, 25, 300, 0,0,0, 0,0,0, 0,0,0, 0,0,0, X"}) {
     const SorgenteAnalizzata s = analizza_sorgente(
         SorgenteFormato::kTreno, {"t-.txt", std::string("[generale]\r\n") + riga + "\r\n"});
     ASSERT_EQ(s.voci.size(), 1u) << riga;

@@ -271,8 +271,10 @@ class ServerLsp {
     rispondi(id, [&](ScrittoreJson& j) { j.grezzo(risultato); });
   }
 
+  // A response to request `id`: its member `chiave` ("result" or "error")
+  // as `scrivi` writes it.
   template <typename Scrivi>
-  void rispondi(const ValoreJson& id, Scrivi scrivi) {
+  void risposta(const ValoreJson& id, std::string_view chiave, Scrivi scrivi) {
     std::ostringstream corpo;
     {
       ScrittoreJson j(corpo);
@@ -280,29 +282,25 @@ class ServerLsp {
       j.campo("jsonrpc", "2.0");
       j.chiave("id");
       scrivi_valore(j, id);
-      j.chiave("result");
+      j.chiave(chiave);
       scrivi(j);
       j.chiudi_oggetto();
     }
     scrivi_messaggio_lsp(out_, corpo.str());
   }
 
+  template <typename Scrivi>
+  void rispondi(const ValoreJson& id, Scrivi scrivi) {
+    risposta(id, "result", scrivi);
+  }
+
   void rispondi_errore(const ValoreJson& id, int codice, const std::string& messaggio) {
-    std::ostringstream corpo;
-    {
-      ScrittoreJson j(corpo);
-      j.apri_oggetto();
-      j.campo("jsonrpc", "2.0");
-      j.chiave("id");
-      scrivi_valore(j, id);
-      j.chiave("error");
+    risposta(id, "error", [&](ScrittoreJson& j) {
       j.apri_oggetto(true);
       j.campo("code", int64_t{codice});
       j.campo("message", utf8_mostrabile(messaggio));
       j.chiudi_oggetto();
-      j.chiudi_oggetto();
-    }
-    scrivi_messaggio_lsp(out_, corpo.str());
+    });
   }
 
   IngressoLsp ingresso_;
