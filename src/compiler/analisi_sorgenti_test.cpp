@@ -143,24 +143,37 @@ TEST(AnalisiSorgentiTest, EachEntryNamesTheCellsItTakes) {
   EXPECT_EQ(s.voci[4].celle, (std::vector<CellaVoce>{{180, RuoloCella::kPropria}}));
 }
 
-// Compiling the carried scenario, the reader reads every entry the form
-// holds, with the same fields, and marks the cells the form names.
-TEST(AnalisiSorgentiTest, TheCarriedScenarioIsReadAsItsFormSays) {
-  const std::string l = testo_righe(righe_linea()), t = testo_righe(righe_treno());
-  AnalisiSorgenti a =
-      analizza_sorgenti({"MorvessaC_Tolvarre_linea.txt", l}, {"MorvessaC_Tolvarre_823-.txt", t});
-  AnnotazioneAnalisi annota(a, nullptr);
+// Both sources walked dry into their form, then read by the reader as the
+// builder reads them, the reader's observations written into the form.
+struct Annotata {
+  AnalisiSorgenti analisi;
+  std::vector<std::string> discordanze;
+  ModelloPercorso m;
+};
+Annotata compila_annotando(const std::string& l, const std::string& t) {
+  Annotata r;
+  r.analisi = analizza_sorgenti({"l_linea.txt", l}, {"l_1-.txt", t});
+  AnnotazioneAnalisi annota(r.analisi, nullptr);
   SorgentiScenario s;
-  s.linea = "MorvessaC_Tolvarre_linea.txt";
-  s.treno = "MorvessaC_Tolvarre_823-.txt";
+  s.linea = "l_linea.txt";
+  s.treno = "l_1-.txt";
   s.elimina = false;
   s.testo_linea = l;
   s.testo_treno = t;
   s.osservatore = &annota;
-  ModelloPercorso m = modello_iniziale();
-  memorizza_dati(m, s);
-  EXPECT_EQ(m.codice_errore, 0);
-  EXPECT_TRUE(annota.discordanze().empty()) << annota.discordanze().front();
+  r.m = modello_iniziale();
+  memorizza_dati(r.m, s);
+  r.discordanze = annota.discordanze();
+  return r;
+}
+
+// Compiling the carried scenario, the reader reads every entry the form
+// holds, with the same fields, and marks the cells the form names.
+TEST(AnalisiSorgentiTest, TheCarriedScenarioIsReadAsItsFormSays) {
+  const Annotata r = compila_annotando(testo_righe(righe_linea()), testo_righe(righe_treno()));
+  const AnalisiSorgenti& a = r.analisi;
+  EXPECT_EQ(r.m.codice_errore, 0);
+  EXPECT_TRUE(r.discordanze.empty()) << r.discordanze.front();
   for (const SorgenteAnalizzata* f : {&a.linea, &a.treno}) {
     for (const VoceAnalizzata& v : f->voci) {
       SCOPED_TRACE(f->nome + ":" + std::to_string(v.parola.riga));
@@ -185,18 +198,9 @@ TEST(AnalisiSorgentiTest, TheFormSaysWhereCompilingStopped) {
   const std::string t = treno_minimo(crlf({"segnale,    1000,   1, 4, 1,  0, 0,    0,  0,0,0, 0",
                                            "segnale,    1000,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
                                            "segnale,    2000,   1, 4, 1,  0, 0,    0,  0,0,0, 0"}));
-  AnalisiSorgenti a = analizza_sorgenti({"l_linea.txt", l}, {"l_1-.txt", t});
-  AnnotazioneAnalisi annota(a, nullptr);
-  SorgentiScenario s;
-  s.linea = "l_linea.txt";
-  s.treno = "l_1-.txt";
-  s.elimina = false;
-  s.testo_linea = l;
-  s.testo_treno = t;
-  s.osservatore = &annota;
-  ModelloPercorso m = modello_iniziale();
-  memorizza_dati(m, s);
-  EXPECT_EQ(m.codice_errore, 16);
+  const Annotata r = compila_annotando(l, t);
+  const AnalisiSorgenti& a = r.analisi;
+  EXPECT_EQ(r.m.codice_errore, 16);
   ASSERT_EQ(a.treno.voci.size(), 3u);
   EXPECT_TRUE(a.treno.voci[0].registrata);
   EXPECT_TRUE(a.treno.voci[1].letta);
@@ -204,7 +208,7 @@ TEST(AnalisiSorgentiTest, TheFormSaysWhereCompilingStopped) {
   EXPECT_EQ(a.treno.voci[1].codice, 16);
   EXPECT_FALSE(a.treno.voci[2].letta);
   EXPECT_TRUE(a.treno.voci[2].completa());
-  EXPECT_TRUE(annota.discordanze().empty());
+  EXPECT_TRUE(r.discordanze.empty());
 }
 
 // Each field as the reader splits it: numbers parted by blanks alone are
