@@ -193,8 +193,7 @@ TEST(ComandoCompileTest, EachRecordedErrorIsReportedWithItsFileLineColumnAndPosi
        {},
        1,
        false,
-       "a route length of -7000 m is too short to build: keep it in 1..1000000 (the shortest "
-       "that builds is -6974 m)"},
+       "a route length of -7000 m leaves no route to build: keep it in 1..1000000 m"},
       {3, {{4, "ripetizione segnali 4 codici, 25, 0"}}, {}, {}, {}, 'L', 4, {}, 3},
       {4, {{4, "ripetizione segnali 4 codici, 0, 25"}}, {}, {}, {}, 'L', 4, {}, 3},
       {5, {{4, "ripetizione segnali codici, 0, 0"}}, {}, {}, {}, 'L', 4, {}, 3},
@@ -228,7 +227,18 @@ TEST(ComandoCompileTest, EachRecordedErrorIsReportedWithItsFileLineColumnAndPosi
        3,
        false,
        "pendenza: field 2 (pendenza) holds \"abc\": a whole number is expected"},
-      {103, {{6, "curvad, 300, 100"}}, {}, {}, {}, 'L', 6, {}, 3},
+      // A code of several causes says the one that holds.
+      {103,
+       {{6, "curvad, 300, 100"}},
+       {},
+       {},
+       {},
+       'L',
+       6,
+       {},
+       3,
+       false,
+       "\"curvad\": the keyword holds no radius class, a digit 1 to 6"},
       // Said in metres of the route, not in rows of the plan.
       {25,
        {{6, "curvad4, 2000, 8000"}},
@@ -322,7 +332,7 @@ TEST(ComandoCompileTest, EachRecordedErrorIsReportedWithItsFileLineColumnAndPosi
     ASSERT_NE(inizio, std::string::npos) << e.err;
     const size_t fine = e.err.find('\n', inizio);
     const std::string prima = e.err.substr(inizio, fine - inizio);
-    if (c.codice != 25) {
+    if (c.codice != 25 && c.codice != 103) {
       EXPECT_NE(prima.find(descrizione_errore(c.codice)), std::string::npos) << prima;
     }
     EXPECT_NE(prima.find(c.dettaglio), std::string::npos) << prima;

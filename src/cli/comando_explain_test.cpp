@@ -44,7 +44,7 @@ TEST(ComandoExplainTest, AKeywordShowsItsFieldsAndAMistypedOneTheNearest) {
       {{"explain", "curvas5"}, 0, "curvad4,  300,  100", ""},
       {{"explain", "pendnza"},
        0,
-       "  2      pendenza     per mille  -100..155",
+       "  2      pendenza     per mille  -100..100",
        "\"pendnza\" is not a keyword; did you mean \"pendenza\"?"},
       {{"explain", "cartello-indicatore"},
        0,

@@ -269,6 +269,8 @@ void DiagnosticheLettura::errore_registrato(const VoceLetta& voce, int32_t codic
     }
   } else if (codice == 25) {
     if (!perche.empty()) d.messaggio += ": " + perche;
+  } else if (vf != nullptr && !perche.empty()) {
+    d.messaggio = citato(voce.parola) + ": " + perche;
   } else if (vf != nullptr) {
     const size_t k = campo_del_codice(codice);
     if (k >= 1 && k <= voce.campi.size()) {

@@ -41,7 +41,7 @@ constexpr CampoFormato kRipetizione[] = {
 };
 constexpr CampoFormato kPendenza[] = {
     posizione("where the gradient starts; it holds to the next gradient", R::kTratto, 50),
-    {"pendenza", "per mille", "gradient, rising when positive", G::kNumero, -100, 155, 1},
+    {"pendenza", "per mille", "gradient, rising when positive", G::kNumero, -100, 100, 1},
 };
 constexpr CampoFormato kCurva[] = {
     posizione("where the curve starts", R::kNessuna),
@@ -61,9 +61,12 @@ constexpr CampoFormato kIndicatori[] = {
     {"vbs", "km/h", "left board, second speed", G::kNumero, 0, 300, 1},
     {"vcs", "km/h", "left board, third speed", G::kNumero, 0, 300, 1},
     {"strisces", "", "stripes on the left board", G::kNumero, 0, 9, 1},
-    {"vad", "km/h", "right board, first speed (empty: none)", G::kNumero, 0, 300, 5},
-    {"vbd", "km/h", "right board, second speed", G::kNumero, 0, 300, 5},
-    {"vcd", "km/h", "right board, third speed", G::kNumero, 0, 300, 5},
+    {"vad", "km/h", "right board, first speed (empty: none)", G::kNumero, 0, 300, 5, L::kValore,
+     R::kNessuna, true},
+    {"vbd", "km/h", "right board, second speed", G::kNumero, 0, 300, 5, L::kValore, R::kNessuna,
+     true},
+    {"vcd", "km/h", "right board, third speed", G::kNumero, 0, 300, 5, L::kValore, R::kNessuna,
+     true},
     {"strisced", "", "stripes on the right board", G::kNumero, 0, 9, 1},
 };
 constexpr CampoFormato kCartello[] = {
@@ -85,7 +88,7 @@ constexpr CampoFormato kVelocita[] = {
 };
 constexpr CampoFormato kAderenza[] = {
     posizione("where the adhesion starts; it holds to the next one", R::kTratto, 50),
-    {"aderenza", "%", "adhesion percentage", G::kNumero, 0, 255, 1},
+    {"aderenza", "%", "adhesion percentage", G::kNumero, 0, 100, 1},
 };
 constexpr CampoFormato kOrologio[] = {
     {"ore", "h", "hours of the clock at the start", G::kNumero, 0, 23, 1},
@@ -210,10 +213,10 @@ constexpr VoceFormato kVoci[] = {
     {I::kIndicatoriVMax, "indicatori_vmax", S::kLinea, "[cartelli]", kPIndicatori, false,
      "speed indicator boards on the left and the right", kIndicatori,
      "indicatori_vmax,  6850,  75,  80,  80,  0,  ,  ,  ,  0", V::kPunto, false,
-     "speed indicator boards"},
+     "speed indicator boards", 21},
     {I::kCartelloIndicatore, "cartello_indicatore", S::kLinea, "[indicazioni]", kPCartello, false,
      "a text board beside the track", kCartello, "cartello_indicatore,  3250,   (Sottovia)",
-     V::kPunto, false, "text board"},
+     V::kPunto, false, "text board", 6},
     {I::kMassaFrenata, "percentuale massa frenata", S::kTreno, "[generale]", kPFrenata, false,
      "the train's braked-mass percentage", kMassaFrenata, "percentuale massa frenata,    105",
      V::kImpostazione, false, "braked-mass percentage"},
@@ -232,13 +235,13 @@ constexpr VoceFormato kVoci[] = {
     {I::kSabbia, "sabbia", S::kTreno, "[generale]", kPSabbia, false, "the sand the train carries",
      kSabbia, "sabbia,    120", V::kImpostazione, false, "sand"},
     {I::kSegnale, "segnale", S::kTreno, "[segnali]", kPSegnale, false, "a signal", kSegnale,
-     "segnale,    4400,   1, 4, 1,  0, 0,    0,  0,0,0, 0", V::kPunto, false, "signal"},
+     "segnale,    4400,   1, 4, 1,  0, 0,    0,  0,0,0, 0", V::kPunto, false, "signal", 16},
     {I::kRallentamento, "rallentamento", S::kTreno, "[rallentamenti]", kPRallentamento, false,
      "a slowdown, with its warning point 1200 m before it", kRallentamento,
      "rallentamento,    5000,   30,  400,  1,  1,  0", V::kPunto, false, "slowdown"},
     {I::kAbbattimento, "abbattimento", S::kTreno, "[codici]", kPAbbattimento, false,
      "an abbattimento mark", kAbbattimento, "abbattimento,    9000,    0", V::kPunto, false,
-     "abbattimento mark"},
+     "abbattimento mark", 7},
     {I::kStazione, "stazione", S::kTreno, "[stazioni]", kPStazione, false,
      "a station, in route order, 350 m at least from the previous one's end", kStazione,
      "stazione,    6600, 21,  300,  0, 0, 1,  0,0,0,  4,1,1,    0,   0, 0, 0, SAN CATALDO",

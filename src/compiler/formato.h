@@ -84,6 +84,7 @@ struct CampoFormato {
   int32_t multiplo = 1;  // a number that must be a multiple of this (1: any)
   RuoloCampo ruolo = RuoloCampo::kValore;
   RegolaCella cella = RegolaCella::kNessuna;  // for a place: the cell it lands on
+  bool vuoto = false;                         // may be left empty, which reads as 0: none
 };
 
 struct VoceFormato {
@@ -102,7 +103,18 @@ struct VoceFormato {
   // Listed in route order: each entry's place after the previous one's.
   bool in_ordine = false;
   std::string_view nome;  // what messages call it: "gradient", "station"
+  // The code the reader records when the cell of its place is already
+  // taken; 0 for an entry that takes any cell (a station) or none. A
+  // slowdown's codes go by the cell: 17 warning point, 18 start, 19 end, 20
+  // the pre-warning cells.
+  int32_t codice_cella = 0;
 };
+
+// What the readers do with a field holding a hyphen, in the words of the
+// reference page, the starting scenario's comments and the diagnostics.
+inline constexpr std::string_view kRegolaCommenti =
+    "a field holding a hyphen (-) is a comment and is passed over; a comment ends at its first "
+    "comma, like any field, and what follows the comma is read as the next entry";
 
 // Every entry, the route source's in its reader's order, then the service
 // source's in its reader's order.

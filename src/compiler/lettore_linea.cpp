@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/lettura_sorgenti.h"
+#include "compiler/parola_curva.h"
 #include "compiler/posizioni.h"
 #include "compiler/registratori.h"
 #include "model/numeri.h"
@@ -45,7 +46,7 @@ class LettoreLinea {
   DopoLinea esci(int32_t codice) {
     if (l_.a_secco()) return DopoLinea::kEsci;
     l_.chiudi_ed_elimina(file_);
-    l_.registra(codice);
+    l_.registra_perche(codice, perche_esito_);
     return DopoLinea::kEsci;
   }
 
@@ -73,6 +74,7 @@ class LettoreLinea {
   const std::filesystem::path& file_;
   LettoreCampi* in_ = nullptr;
   int32_t esito_codice_ = 0;  // the code of a kEsci decided inside a step
+  std::string perche_esito_;  // ...and which of its causes holds, where it has several
 
   int32_t cursore_ = 0;              // next cell to receive a gradient
   int32_t pendenza_precedente_ = 0;  // gradient in force up to the next change
@@ -197,9 +199,8 @@ Passo LettoreLinea::lunghezza_percorso() {
   if (ultima_cella < 1) {
     // -6974 m is the first length whose model, 26 m, rounds to two cells.
     throw GuastoEsecuzione("a route length of " + std::to_string(lunghezza) +
-                           " m is too short to build: keep it in 1.." +
-                           std::to_string(kLunghezzaMassima) +
-                           " (the shortest that builds is -6974 m)");
+                           " m leaves no route to build: keep it in 1.." +
+                           std::to_string(kLunghezzaMassima) + " m");
   }
   m_.lunghezza_modello = modello;
   m_.crea_celle(ultima_cella);
@@ -417,21 +418,15 @@ Passo LettoreLinea::curva(std::string_view minuscolo) {
     l_.registra(15, s);
     return Passo::kFineLettura;
   }
-  // Curvature per metre of the radius classes 1 to 6; the first digit found decides.
-  static constexpr double kCurvature[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
-  double c = 0.0;
-  bool trovata = false;
-  for (int classe = 1; classe <= 6 && !trovata; ++classe) {
-    if (minuscolo.find(static_cast<char>('0' + classe)) != std::string_view::npos) {
-      c = kCurvature[classe - 1];
-      trovata = true;
-    }
-  }
-  if (!trovata) {
+  // The keyword names the radius class and the side.
+  const ParolaCurva parola = parola_curva(minuscolo);
+  if (!parola.classe) {
     esito_codice_ = 103;
+    perche_esito_ = "the keyword holds no radius class, a digit 1 to 6";
     return Passo::kEsci;
   }
-  if (contiene(minuscolo, "s")) c = -c;
+  double c = kCurvature[*parola.classe - 1];
+  if (parola.sinistra) c = -c;
 
   // The last two rows of the plan table are never computed: a curve reaching
   // them is refused before any row of it is written.
@@ -459,6 +454,7 @@ Passo LettoreLinea::curva(std::string_view minuscolo) {
   a.scrivi();
   if (oltre) {
     esito_codice_ = 103;
+    perche_esito_ = "the route's plan would run past metre " + std::to_string(kUltimaRigaCalcolata);
     return Passo::kEsci;
   }
   return Passo::kAvanti;

@@ -85,6 +85,8 @@ class LetturaSorgenti {
   // Records `codice` (and a position) at the entry in progress.
   void registra(int32_t codice);
   void registra(int32_t codice, int32_t posizione);
+  // ...saying, for a code with more than one cause, which one holds.
+  void registra_perche(int32_t codice, const std::string& perche);
   // Records 25 for a run-time failure while reading, telling the observer what failed.
   void registra_guasto(const GuastoEsecuzione& guasto);
   // Points luogo_errore at the entry in progress, leaving the code as it is.

@@ -142,11 +142,15 @@ void LetturaSorgenti::voce_registrata(int32_t posizione, std::vector<int32_t> ce
 }
 
 void LetturaSorgenti::registra(int32_t codice) {
+  registra_perche(codice, "");
+}
+
+void LetturaSorgenti::registra_perche(int32_t codice, const std::string& perche) {
   m.codice_errore = codice;
   segna_luogo();
   aggiorna_campi();
   if (sorgenti.osservatore != nullptr) {
-    sorgenti.osservatore->errore_registrato(voce_, codice, m.posizione_errore, "");
+    sorgenti.osservatore->errore_registrato(voce_, codice, m.posizione_errore, perche);
   }
 }
 

@@ -68,7 +68,8 @@ class OsservatoreLettura {
   // The reader recorded `codice` at the entry `voce`, with posizione_errore
   // now `posizione`. A later entry may record again a code still standing, and
   // a later code replaces an earlier one: tools see every recording. For a
-  // run-time failure (25), `perche` says what failed and where; else it is empty.
+  // run-time failure (25), `perche` says what failed and where; for a code
+  // with several causes (103), which one holds; else it is empty.
   virtual void errore_registrato(const VoceLetta& /*voce*/, int32_t /*codice*/,
                                  int32_t /*posizione*/, const std::string& /*perche*/) {}
 
