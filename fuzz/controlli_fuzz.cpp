@@ -308,8 +308,8 @@ std::unique_ptr<Costruzione> costruisci_in_memoria(const std::string& linea,
   s.testo_treno = treno;
   // The analysed form, walked dry, against what the reader reads while it
   // builds: the same entries, fields and cells.
-  AnalisiSorgenti analisi = analizza_sorgenti({nome_sorgente_linea(), linea},
-                                              {nome_sorgente_treno(), treno}, j != 0);
+  AnalisiSorgenti analisi =
+      analizza_sorgenti({nome_sorgente_linea(), linea}, {nome_sorgente_treno(), treno}, j != 0);
   AnnotazioneAnalisi annotazione(analisi, nullptr);
   s.osservatore = &annotazione;
   costruisci(*c, s, [&](const SorgentiScenario& sorgenti) {
@@ -418,11 +418,10 @@ void verificati(Costruzione& a, const std::string& linea, const std::string& tre
   // refused), so such a build records no error; verify rightly flags its
   // files, and the checking pass warns the author of the length.
   if (a.m.voce(kVoceTreno).fine < 0) return;
-  const bool pulite =
-      controlla_sorgenti(
-          analizza_sorgenti({nome_sorgente_linea(), linea}, {nome_sorgente_treno(), treno}),
-          OpzioniAvvisi{})
-          .problemi.empty();
+  const bool pulite = controlla_sorgenti(analizza_sorgenti({nome_sorgente_linea(), linea},
+                                                           {nome_sorgente_treno(), treno}),
+                                         OpzioniAvvisi{})
+                          .problemi.empty();
   CompilatiDaVerificare v;
   v.nome_scenario = kNomeScenario;
   v.numero_treno = kNumeroTreno;
@@ -889,7 +888,7 @@ void controlla_compilazione(std::string_view byte) {
   const EsitoControllo e = controlla_sorgenti(
       analizza_sorgenti({nome_sorgente_linea(), linea}, {nome_sorgente_treno(), treno}),
       OpzioniAvvisi{});
-  for (const Diagnostica& d : e.problemi) {
+  for (const Diagnostica& d : in_fila(e.problemi)) {
     if (d.codice != 1250 && d.codice != 1251) codice_definito(d.codice, "the checking pass");
     formatta_diagnostica(d, "scenario");
   }

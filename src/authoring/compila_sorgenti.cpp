@@ -7,8 +7,10 @@
 #include <system_error>
 #include <utility>
 
+#include "authoring/unione_diagnostiche.h"
 #include "compiler/analisi_sorgenti.h"
 #include "compiler/controllo_sorgenti.h"
+#include "compiler/letture_oltre.h"
 #include "model/codici_errore.h"
 #include "output/file_compilati.h"
 #include "output/memorizza_percorso.h"
@@ -75,12 +77,8 @@ std::optional<std::string> leggi_sorgente(const RichiestaCompilazione& r, bool l
   d.luogo.file = utf8_di(p);
   std::error_code ec;
   if (!std::filesystem::exists(p, ec)) {
-    if (linea) {
-      d.codice = 101;
-      d.messaggio = descrizione_errore(101);
-    } else {
-      d.messaggio = std::string(ruolo) + " file is missing";
-    }
+    d.messaggio = "not found: " + std::string(ruolo) + " is not there";
+    if (linea) d.codice = 101;
   } else {
     try {
       return leggi_file(p);
@@ -122,74 +120,6 @@ void scrivi_insieme(const ModelloPercorso& m, const std::filesystem::path& carte
   for (const std::unique_ptr<FileAtomico>& f : temporanei) {
     f->conferma();
     ++sostituiti;
-  }
-}
-
-bool stessa_riga(const LuogoSorgente& a, const LuogoSorgente& b) {
-  return a.file == b.file && a.riga == b.riga && a.riga > 0;
-}
-
-// Adds what the checking pass found to the reader's diagnostics: a problem on
-// a line the reader already reports on is that report (its notes join it);
-// the others follow in source order, at most `massimo`.
-void unisci_controllo(std::vector<Diagnostica>& tutte, const AnalisiSorgenti& a,
-                      const RichiestaCompilazione& r) {
-  const EsitoControllo c = controlla_sorgenti(a, r.avvisi);
-  std::vector<Diagnostica> aggiunte;
-  size_t mostrati = 0, taciuti = 0;
-  constexpr size_t kNessuno = SIZE_MAX;
-  size_t dove = kNessuno;  // after which diagnostic the notes of the last problem go
-  bool tacere = false;
-  for (const Diagnostica& d : c.problemi) {
-    if (d.livello == Livello::kNota) {
-      if (tacere) continue;
-      if (dove != kNessuno) {
-        tutte.insert(tutte.begin() + static_cast<std::ptrdiff_t>(++dove), d);
-      } else {
-        aggiunte.push_back(d);
-      }
-      continue;
-    }
-    dove = kNessuno;
-    tacere = false;
-    for (size_t i = 0; i < tutte.size(); ++i) {
-      if (tutte[i].livello != Livello::kNota && stessa_riga(tutte[i].luogo, d.luogo)) dove = i;
-    }
-    if (dove != kNessuno) {
-      while (dove + 1 < tutte.size() && tutte[dove + 1].livello == Livello::kNota) ++dove;
-      continue;
-    }
-    if (mostrati >= r.massimo_problemi) {
-      ++taciuti;
-      tacere = true;
-      continue;
-    }
-    ++mostrati;
-    aggiunte.push_back(d);
-  }
-  // Error 102 points at the header that was meant as "[generale]".
-  for (Diagnostica& d : tutte) {
-    if (d.codice == 102 && c.come_generale) {
-      d.luogo = *c.come_generale;
-      d.larghezza = static_cast<int>(riga_del_testo(a.linea.testo, d.luogo.riga).size()) -
-                    d.luogo.colonna + 1;
-      d.messaggio += "; this header looks like it, but the reader looks for \"[generale]\"";
-    }
-  }
-  tutte.insert(tutte.end(), aggiunte.begin(), aggiunte.end());
-  if (taciuti > 0) {
-    Diagnostica d;
-    d.livello = Livello::kNota;
-    d.messaggio = std::to_string(taciuti) + " more problem" + (taciuti == 1 ? "" : "s") +
-                  " not shown (--max-errors " + std::to_string(r.massimo_problemi) + ")";
-    tutte.push_back(d);
-  }
-  // 1250 and 1251: the entry that took cell 1, where the check codes go.
-  for (size_t i = 0; i < tutte.size(); ++i) {
-    if ((tutte[i].codice == 1250 || tutte[i].codice == 1251) && c.in_cella_uno) {
-      tutte.insert(tutte.begin() + static_cast<std::ptrdiff_t>(i) + 1, *c.in_cella_uno);
-      break;
-    }
   }
 }
 
@@ -275,14 +205,30 @@ EsitoCompilazione compila_sorgenti(const RichiestaCompilazione& r) {
 
   e.codice_errore = m.codice_errore;
   e.posizione_errore = m.posizione_errore;
-  e.diagnostiche = lettura.diagnostiche(m);
-  if (fine) e.diagnostiche.push_back(*fine);
-  unisci_controllo(e.diagnostiche, analisi, r);
+  std::vector<Diagnostica> del_lettore = lettura.diagnostiche(m);
+  if (fine) del_lettore.push_back(*fine);
+  // Every later problem the reader would record, as it records it.
+  std::vector<Diagnostica> oltre;
+  if (m.celle_create && m.codice_errore != 0) {
+    LettureOltre come;
+    come.nome_scenario = r.nome_scenario;
+    come.numero_treno = r.numero_treno;
+    come.con_tracciato = r.con_tracciato ? 1 : 0;
+    come.avvisi = r.avvisi;
+    come.massimo = r.massimo_problemi;
+    oltre = letture_oltre_l_errore(analisi, come);
+  }
+  e.diagnostiche = unisci_diagnostiche(del_lettore, oltre, controlla_sorgenti(analisi, r.avvisi),
+                                       analisi, r.massimo_problemi);
   aggiungi_righe(e.diagnostiche, analisi);
 
   if (e.stato == kUscitaRiuscita) {
+    // Status 3 where the reader recorded an error, or where -Werror made a
+    // warning one: a problem found past the reader's stop adds to that error.
     bool errori = m.codice_errore != 0;
-    for (const Diagnostica& d : e.diagnostiche) errori = errori || d.livello == Livello::kErrore;
+    for (const Diagnostica& d : e.diagnostiche) {
+      errori = errori || (d.livello == Livello::kErrore && !d.avviso.empty());
+    }
     if (errori) e.stato = kUscitaErroreScenario;
     std::vector<FileScenario> scritti;
     if (r.con_tracciato) scritti.push_back(FileScenario::kTracciato);

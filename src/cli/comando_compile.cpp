@@ -7,7 +7,9 @@
 #include "authoring/compila_sorgenti.h"
 #include "authoring/uscita_diagnostiche.h"
 #include "cli/comandi.h"
+#include "platform/guasto.h"
 #include "text/cp1252.h"
+#include "text/nomi_file.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
@@ -123,6 +125,29 @@ int esegui(const Invocazione& a, Uscite& u) {
   const NomiDaSorgenti dai_nomi = nomi_da_sorgenti(posizionali[0], posizionali[1], nome);
   if (nome.empty()) nome = dai_nomi.nome_scenario;
   if (treno.empty()) treno = dai_nomi.numero_treno;
+  // A source that is not there is said so first: then no name matters, and
+  // nothing is compiled.
+  std::error_code ec;
+  const bool presenti =
+      std::filesystem::exists(r.linea, ec) && std::filesystem::exists(r.treno, ec);
+  const std::string file_linea = utf8_di(r.linea.filename()),
+                    file_treno = utf8_di(r.treno.filename());
+  if (presenti && base_del_nome(file_linea, FileScenario::kSorgenteTreno) &&
+      base_del_nome(file_treno, FileScenario::kSorgenteLinea)) {
+    throw ErroreUso(
+        "the sources are given the other way round: the first is the route source, "
+        "NAME_linea.txt, the second the service source, NAME_TRAIN-.txt");
+  }
+  if (!presenti) {
+    if (nome.empty()) nome = "?";
+    if (treno.empty()) treno = "?";
+  }
+  if (!cartella.empty() && std::filesystem::exists(r.cartella, ec) &&
+      !std::filesystem::is_directory(r.cartella, ec)) {
+    throw GuastoEsecuzione("-o " + cartella +
+                           " names a file, not a folder for the compiled files; nothing was "
+                           "written");
+  }
   if (nome.empty()) {
     throw ErroreUso(
         "the source names do not follow the naming rule (NAME_linea.txt); give "

@@ -267,7 +267,17 @@ TEST(ComandoCompileTest, EachRecordedErrorIsReportedWithItsFileLineColumnAndPosi
        {},
        "scenario: error: nothing to build: reading the route source ended with error 102 before "
        "the route's length was taken; nothing was compiled"},
-      {101, {}, {}, {}, {}, 'L', 0, {}, 1, true, "; nothing was compiled"},
+      {101,
+       {},
+       {},
+       {},
+       {},
+       'L',
+       0,
+       {},
+       1,
+       true,
+       "not found: the route source is not there; nothing was compiled"},
       {2, {{3, "progressiva chilometrica uno, 25, 132100, 0"}}, {}, {}, {}, 'L', 0, {}, 3},
       {7, {}, {}, {}, {"abbattimento, 250, 100"}, 'T', 7, 250, 3},
       {8, {}, {}, {}, {stazione(1525, 300, "MEZZO")}, 'T', 7, 1525, 3},
@@ -332,7 +342,8 @@ TEST(ComandoCompileTest, EachRecordedErrorIsReportedWithItsFileLineColumnAndPosi
     ASSERT_NE(inizio, std::string::npos) << e.err;
     const size_t fine = e.err.find('\n', inizio);
     const std::string prima = e.err.substr(inizio, fine - inizio);
-    if (c.codice != 25 && c.codice != 103) {
+    // These three say the cause that holds, in place of the code's general words.
+    if (c.codice != 25 && c.codice != 101 && c.codice != 103) {
       EXPECT_NE(prima.find(descrizione_errore(c.codice)), std::string::npos) << prima;
     }
     EXPECT_NE(prima.find(c.dettaglio), std::string::npos) << prima;
@@ -356,12 +367,15 @@ TEST(ComandoCompileTest, EachRecordedErrorIsReportedWithItsFileLineColumnAndPosi
                 c.posizione_modello ? *c.posizione_modello : *c.posizione);
     }
     EXPECT_NE(e.err.find(c.nota), std::string::npos) << e.err;
+    // Diagnostics come in source order: the recorded error among them.
     const ValoreJson& d = j["diagnostics"];
-    ASSERT_GE(d.lista.size(), 1u);
-    const ValoreJson& errore = d[0];
-    EXPECT_EQ(errore["level"].stringa, "error");
-    EXPECT_EQ(errore["code"].intero, c.codice);
-    EXPECT_EQ(errore["file"].stringa, file.string());
+    const ValoreJson* errore = nullptr;
+    for (const ValoreJson& x : d.lista) {
+      if (errore == nullptr && x["level"].stringa == "error" && x["code"].intero == c.codice)
+        errore = &x;
+    }
+    ASSERT_NE(errore, nullptr) << e.out;
+    EXPECT_EQ((*errore)["file"].stringa, file.string());
     EXPECT_EQ(j["files"].lista.size(), c.stato == 3 ? 3u : 0u);
     // The user's sources are never deleted or changed, whatever went wrong.
     if (!c.senza_linea) {
@@ -406,15 +420,13 @@ TEST(ComandoCompileTest, AFailedModelCheckEndsWithStatusTwoAndNoCompiledFile) {
         esegui_prova({"compile", linea.string(), treno.string(), "-o", out.string()});
     EXPECT_EQ(e.stato, 2);
     EXPECT_EQ(e.out, "");
-    EXPECT_EQ(
-        e.err.rfind(
-            "scenario: error 1250: cell 1, where every scenario carries a marker, already holds",
-            0),
-        0u)
-        << e.err;
+    // The model's error holds no source line: it comes after the lines' own.
+    const size_t errore = e.err.find(
+        "scenario: error 1250: cell 1, where every scenario carries a marker, already holds");
+    ASSERT_NE(errore, std::string::npos) << e.err;
     if (c.nota != nullptr) {
       // Right after the error, at the entry's position field.
-      const size_t dopo_errore = e.err.find('\n') + 1;
+      const size_t dopo_errore = e.err.find('\n', errore) + 1;
       EXPECT_EQ(e.err.substr(dopo_errore), treno.string() + c.nota) << e.err;
     } else {
       EXPECT_EQ(e.err.find("note"), std::string::npos) << e.err;
@@ -534,10 +546,12 @@ TEST(ComandoCompileTest, WarnsAboutWrappedValuesAndEntriesOutOfRouteOrder) {
                     " line " + std::to_string(d["line"].intero));
   }
   // The stations out of order also break the 350 m rule: the warning says why.
+  // In source order; the stations have no signals, which is a warning of its own.
   EXPECT_EQ(visti, (std::vector<std::string>{
                        "warning route-order line 10", "warning wrapped-value line 11",
                        "warning route-order line 8", "warning wrapped-value line 9",
-                       "warning route-order line 11", "error 22 line 11"}));
+                       "warning missing-signal line 10", "warning route-order line 11",
+                       "error 22 line 11"}));
   // Each at the field it is about: the value that wraps, the position out of order.
   EXPECT_NE(e.err.find(":11:17: warning: gradient 200 does not fit its cell: it is kept as -56 "
                        "[-Wwrapped-value]"),
@@ -550,7 +564,7 @@ TEST(ComandoCompileTest, WarnsAboutWrappedValuesAndEntriesOutOfRouteOrder) {
 
   const EsitoStrumento zitto = esegui_prova(
       {"compile", linea.string(), treno.string(), "-o", (cartella.percorso() / "out").string(),
-       "-Wno-route-order", "-Wno-wrapped-value", "-Wno-out-of-range"});
+       "-Wno-route-order", "-Wno-wrapped-value", "-Wno-out-of-range", "-Wno-missing-signal"});
   EXPECT_EQ(zitto.err.find("warning"), std::string::npos) << zitto.err;
 }
 

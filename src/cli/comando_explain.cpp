@@ -14,6 +14,7 @@
 #include "cli/grammatica_textmate.h"
 #include "compiler/diagnostiche_lettura.h"
 #include "compiler/formato.h"
+#include "compiler/regole_segnali.h"
 
 namespace scenario {
 namespace {
@@ -108,8 +109,8 @@ void pagina(std::ostream& out) {
       << "entry is one line: a keyword, then its fields, separated by commas (numbers may\n"
       << "also be separated by blanks). Every field is numbered after the keyword. A\n"
       << "keyword is recognised when the first field of a line contains its words;\n"
-      << "everything before the `[generale]` header is ignored, and a line whose first\n"
-      << "field holds `-` is passed over as a comment.\n";
+      << "everything before the `[generale]` header is ignored. Comments: " << kRegolaCommenti
+      << ".\n";
   for (SorgenteFormato s : kSorgenti) {
     std::string titolo(nome_sorgente(s));
     titolo[0] = static_cast<char>(titolo[0] - 'a' + 'A');
@@ -133,10 +134,15 @@ void pagina(std::ostream& out) {
       << "|---|---|\n";
   for (const Avviso& a : kAvvisi)
     out << "| `" << a.nome << "` | " << cella_md(a.significato) << " |\n";
+  out << "\n## Signals\n\n"
+      << "`missing-signal` and `signal-order` hold the service source's signals to the\n"
+      << "rule the carried scenario follows: " << kRegolaSegnali.testo << ". A halt\n"
+      << "built without signals on purpose turns them off with `-Wno-missing-signal`.\n";
 }
 
 // The entry an author means by `parola`: its keyword, a field its reader
-// recognises (a curve as "curvad4"), or the nearest keyword.
+// recognises (a curve as "curvad4"), the one keyword it begins
+// ("lunghezza" for "lunghezza percorso"), or the nearest keyword.
 const VoceFormato* cerca(const std::string& parola, bool& vicina) {
   vicina = false;
   if (const VoceFormato* v = voce_per_parola(parola)) return v;
@@ -145,9 +151,39 @@ const VoceFormato* cerca(const std::string& parola, bool& vicina) {
       if (const VoceFormato* v = voce_riconosciuta(parola, s, generale)) return v;
     }
   }
-  const std::string p = parola_chiave_vicina(parola);
-  vicina = !p.empty();
-  return p.empty() ? nullptr : voce_per_parola(p);
+  const VoceFormato* iniziata = nullptr;
+  int iniziate = 0;
+  const std::string p = minuscole(parola);
+  for (const VoceFormato& v : voci_formato()) {
+    if (!p.empty() && v.parola.starts_with(p)) {
+      iniziata = &v;
+      ++iniziate;
+    }
+  }
+  vicina = true;
+  if (iniziate == 1) return iniziata;
+  const std::string n = parola_chiave_vicina(parola);
+  vicina = !n.empty();
+  return n.empty() ? nullptr : voce_per_parola(n);
+}
+
+// The keyword the arguments name, and any left over after it: a keyword of
+// several words may come as one argument or as several.
+struct Richiesta {
+  std::string parola;
+  std::vector<std::string> avanzo;
+};
+Richiesta parola_da(const std::vector<std::string>& parole) {
+  // The most arguments that join into an entry's keyword as the table has it.
+  for (size_t n = parole.size(); n > 1; --n) {
+    std::string unite;
+    for (size_t i = 0; i < n; ++i) unite += (i == 0 ? "" : " ") + parole[i];
+    if (voce_per_parola(unite) != nullptr) {
+      return {unite, std::vector<std::string>(parole.begin() + static_cast<std::ptrdiff_t>(n),
+                                              parole.end())};
+    }
+  }
+  return {parole[0], std::vector<std::string>(parole.begin() + 1, parole.end())};
 }
 
 constexpr OpzioneComando kOpzioni[] = {{"--markdown"}, {"--textmate"}};
@@ -172,9 +208,12 @@ int esegui(const Invocazione& a, Uscite& u) {
     elenco(u.out);
     return kUscitaRiuscita;
   }
-  // A keyword of several words may come as one argument or as several.
-  std::string parola;
-  for (const std::string& p : parole) parola += (parola.empty() ? "" : " ") + p;
+  const Richiesta r = parola_da(parole);
+  if (!r.avanzo.empty()) {
+    throw ErroreUso("explain takes one keyword: \"" + r.avanzo.front() +
+                    "\" is left over after \"" + r.parola + "\"");
+  }
+  const std::string& parola = r.parola;
   bool vicina = false;
   const VoceFormato* v = cerca(parola, vicina);
   if (v == nullptr) {

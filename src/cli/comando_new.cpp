@@ -15,6 +15,7 @@
 
 #include "authoring/uscita_diagnostiche.h"
 #include "cli/comandi.h"
+#include "compiler/formato.h"
 #include "text/cp1252.h"
 #include "text/nomi_file.h"
 #include "text/righe.h"
@@ -36,8 +37,9 @@ constexpr const char* kAiuto =
 Righe linea(const std::string& nome, const std::string& treno) {
   return Righe::da({
       "Route source of the scenario " + nome + ", for train " + treno + ".",
-      "Text before the general header is not read. After it a line whose first field",
-      "holds a hyphen (and no comma) is passed over: the comments below are such lines.",
+      "Text before the general header is not read. After it,",
+      std::string(kRegolaCommenti) + ".",
+      "The comments below are such fields, and hold no comma.",
       "The driver documents are " + nome + "_" + treno + "_scheda_treno.txt (timetable card)",
       nome + "_" + treno + "_rallentamenti.txt (slowdown order) and " + nome + "_" + treno +
           "_note.txt (notes).",
@@ -79,8 +81,8 @@ Righe linea(const std::string& nome, const std::string& treno) {
 Righe servizio(const std::string& nome, const std::string& treno) {
   return Righe::da({
       "Service source of the scenario " + nome + ": train " + treno + ".",
-      "Text before the general header is not read; after it a line whose first field",
-      "holds a hyphen (and no comma) is passed over.",
+      "Text before the general header is not read. After it,",
+      std::string(kRegolaCommenti) + ".",
       "[generale]",
       "- the train: coaches; braked-mass percentage; sand; clock at the start",
       "numero vetture,    6",
@@ -101,7 +103,9 @@ Righe servizio(const std::string& nome, const std::string& treno) {
       "[rallentamenti]",
       "[segnali]",
       "- position; left kind and codes; code; right kind and codes; time",
-      "segnale,    3800,   1, 4, 1,  0, 0,    0,  0,0,0, 0",
+      "- a distant signal then a home signal before every station but the first",
+      "segnale,    2300,   1, 4, 1,  0, 0,    0,  0,0,0, 0",
+      "segnale,    3500,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
       "[codici]",
       "[fine]",
   });

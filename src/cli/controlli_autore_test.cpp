@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "cli/prova_strumento_test.h"
 #include "platform/file_atomico.h"
 #include "prove/cartella_temporanea_test.h"
@@ -232,8 +234,14 @@ TEST(ControlliAutoreTest, AStationThatOverwritesAnEarlierSignalNamesBothLines) {
   const int segnale = riga_di(s, "[vel_limite]");
   const int stazione = riga_di(
       s, "stazione,    6600, 21,  300,  0, 0, 1,  0,0,0,  4,1,1,    0,   0, 0, 0, SAN CATALDO");
-  const std::vector<Visto> visti =
+  std::vector<Visto> visti =
       compila_modificati('T', segnale, "segnale,    6700,   1, 4, 1,  0, 0,    0,  0,0,0, 0");
+  // The lost header draws warnings of its own (the limits now stand in
+  // another section, the stations' signals change): the overwrite and its note.
+  const auto di_altro = [&](const Visto& v) {
+    return v.nome != "overwritten" && !(v.nome == "note" && v.riga == segnale);
+  };
+  visti.erase(std::remove_if(visti.begin(), visti.end(), di_altro), visti.end());
   ASSERT_EQ(visti.size(), 2u);
   EXPECT_EQ(visti[0].riga, stazione);
   EXPECT_EQ(visti[0].nome, "overwritten");
@@ -271,10 +279,11 @@ TEST(ControlliAutoreTest, EveryProblemIsReportedAtOnceUpToMaxErrors) {
   EXPECT_EQ(e.stato, 3);
   const size_t primo = e.err.find(":" + std::to_string(r1) +
                                   ":19: error 25: pendenza: field 2 (pendenza) holds \"3.5\"");
+  // Each with the code the reader records, had it got there.
   const size_t secondo = e.err.find(":" + std::to_string(r2) +
-                                    ":12: error: pendenza: field 1 (posizione) holds \"3x0\"");
+                                    ":12: error 25: pendenza: field 1 (posizione) holds \"3x0\"");
   const size_t terzo = e.err.find(":" + std::to_string(r3) +
-                                  ":23: error: velocita: field 2 (velocita) holds \"6o\"");
+                                  ":23: error 25: velocita: field 2 (velocita) holds \"6o\"");
   EXPECT_NE(primo, std::string::npos) << e.err;
   EXPECT_NE(secondo, std::string::npos) << e.err;
   EXPECT_NE(terzo, std::string::npos) << e.err;

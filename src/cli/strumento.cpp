@@ -10,6 +10,7 @@
 #include "authoring/scenario_in_cartella.h"
 #include "cli/comandi.h"
 #include "platform/guasto.h"
+#include "text/vicinanza.h"
 
 namespace scenario {
 namespace {
@@ -74,7 +75,11 @@ int esegui_strumento(const std::vector<std::string>& argomenti, std::ostream& ou
       return a ? c->esegui(*a, u) : kUscitaRiuscita;
     }
     if (primo.size() > 1 && primo[0] == '-') throw ErroreUso("unknown option '" + primo + "'");
-    throw ErroreUso("unknown command '" + primo + "'");
+    std::vector<std::string_view> nomi;
+    for (const Comando* c : kComandi) nomi.push_back(c->nome);
+    const std::string_view vicino = parola_vicina(primo, nomi, 2);
+    throw ErroreUso("unknown command '" + primo + "'" +
+                    (vicino.empty() ? "" : "; did you mean '" + std::string(vicino) + "'?"));
   } catch (const ErroreUso& e) {
     return uso_errato(err, prefisso, e.what());
   } catch (const ScenariNellaCartella& e) {

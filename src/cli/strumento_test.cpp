@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "cli/prova_strumento_test.h"
+#include "platform/file_atomico.h"
 #include "prove/cartella_temporanea_test.h"
 
 namespace scenario {
@@ -47,8 +48,19 @@ TEST(StrumentoTest, UsageErrorsEndWithStatusTwoSayingWhatAndWhereToLook) {
       {{"dump", "--hex", "--json", "f.dat"}, "--json and --hex", "dump --help"},
       {{"help", "frobnicate"}, "scenario: unknown command 'frobnicate'", "Try 'scenario --help'"},
   };
+  // The sources named stand in a folder of their own: a missing source is
+  // told before the naming rules, so these must be there.
+  CartellaTemporanea cartella;
+  for (const char* nome : {"linea.txt", "treno.txt", "Prova_linea.txt", "Prova_7-.txt"}) {
+    scrivi_file_atomico(cartella.percorso() / nome, "");
+  }
   for (const auto& c : casi) {
-    const EsitoStrumento e = esegui_prova(c.argomenti);
+    std::vector<std::string> argomenti;
+    for (const std::string& a : c.argomenti) {
+      const bool sorgente = a.size() > 4 && a.compare(a.size() - 4, 4, ".txt") == 0;
+      argomenti.push_back(sorgente ? (cartella.percorso() / a).string() : a);
+    }
+    const EsitoStrumento e = esegui_prova(argomenti);
     EXPECT_EQ(e.stato, 2) << c.messaggio;
     EXPECT_EQ(e.out, "") << c.messaggio;
     EXPECT_TRUE(contiene(e.err, c.messaggio)) << e.err;

@@ -205,10 +205,6 @@ VoceAnalizzata* AnnotazioneAnalisi::trova(const VoceLetta& voce) {
   return nullptr;
 }
 
-void AnnotazioneAnalisi::campo_ignorato(const LuogoSorgente& luogo, const std::string& campo) {
-  if (poi_ != nullptr) poi_->campo_ignorato(luogo, campo);
-}
-
 void AnnotazioneAnalisi::valore_avvolto(const LuogoSorgente& luogo, IdVoce voce, int64_t letto,
                                         int64_t memorizzato) {
   if (poi_ != nullptr) poi_->valore_avvolto(luogo, voce, letto, memorizzato);

@@ -170,7 +170,6 @@ class AnnotazioneAnalisi : public OsservatoreLettura {
   AnnotazioneAnalisi(AnalisiSorgenti& analisi, OsservatoreLettura* poi)
       : analisi_(analisi), poi_(poi) {}
 
-  void campo_ignorato(const LuogoSorgente& luogo, const std::string& campo) override;
   void valore_avvolto(const LuogoSorgente& luogo, IdVoce voce, int64_t letto,
                       int64_t memorizzato) override;
   void fuori_ordine(const LuogoSorgente& luogo, IdVoce voce, int32_t posizione,

@@ -66,6 +66,32 @@ TEST(AnalisiSorgentiTest, TheReadersRecogniseWhatTheTableSaysTheyDo) {
   }
 }
 
+// Every field in keyword position that starts no entry is in the form with
+// what the readers made of it: a keyword of no entry, even where a comment or
+// the last field is what an author meant, is told apart from those the
+// readers pass over on purpose.
+TEST(AnalisiSorgentiTest, TheFieldsNoKeywordMatchesAreInTheForm) {
+  const SorgenteAnalizzata l = linea(crlf({
+      "[generale]",
+      "lunghezza percorso,    3000",
+      "sfondo, 1",
+      "[curve]",
+      "- commento",
+      "  pendnza,  100, 3",
+      "pendenza, 0, 1",
+      "[fine]",
+  }));
+  std::vector<std::string> ignorati;
+  for (const CampoChiave& c : l.altri) {
+    if (c.genere == GenereCampoChiave::kIgnorato) {
+      ignorati.push_back(std::to_string(c.campo.riga) + ":" + std::to_string(c.campo.colonna) +
+                         " " + c.campo.testo);
+    }
+  }
+  EXPECT_EQ(ignorati,
+            (std::vector<std::string>{"3:1 sfondo", "3:9 1", "6:3 pendnza", "6:13 100", "6:18 3"}));
+}
+
 // A source walked dry holds every entry, also those after the place where
 // compiling stops: an entry whose field cannot be read ends there and the
 // walk goes on at the next line, or at the failed field's own line when the
@@ -141,30 +167,6 @@ TEST(AnalisiSorgentiTest, EachEntryNamesTheCellsItTakes) {
   // Near the start: no warning point, and start and end on one cell.
   EXPECT_EQ(s.voci[3].celle, (std::vector<CellaVoce>{{21, RuoloCella::kInizio}}));
   EXPECT_EQ(s.voci[4].celle, (std::vector<CellaVoce>{{180, RuoloCella::kPropria}}));
-}
-
-// Both sources walked dry into their form, then read by the reader as the
-// builder reads them, the reader's observations written into the form.
-struct Annotata {
-  AnalisiSorgenti analisi;
-  std::vector<std::string> discordanze;
-  ModelloPercorso m;
-};
-Annotata compila_annotando(const std::string& l, const std::string& t) {
-  Annotata r;
-  r.analisi = analizza_sorgenti({"l_linea.txt", l}, {"l_1-.txt", t});
-  AnnotazioneAnalisi annota(r.analisi, nullptr);
-  SorgentiScenario s;
-  s.linea = "l_linea.txt";
-  s.treno = "l_1-.txt";
-  s.elimina = false;
-  s.testo_linea = l;
-  s.testo_treno = t;
-  s.osservatore = &annota;
-  r.m = modello_iniziale();
-  memorizza_dati(r.m, s);
-  r.discordanze = annota.discordanze();
-  return r;
 }
 
 // Compiling the carried scenario, the reader reads every entry the form

@@ -3,66 +3,19 @@
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdio>
 
 #include "compiler/formato.h"
+#include "compiler/lettore_campi.h"
 #include "model/codici_errore.h"
 #include "text/cp1252.h"
+#include "text/vicinanza.h"
 
 namespace scenario {
 namespace {
 
-// The edit distance between a and b when it is at most `limite`, otherwise
-// limite + 1: one row of the table, kept on the stack for a keyword's length,
-// given up as soon as every entry of a row exceeds the limit. The reader asks
-// this for every unknown keyword against every keyword of the format.
-size_t distanza(std::string_view a, std::string_view b, size_t limite) {
-  constexpr size_t kRigaBreve = 64;
-  std::array<size_t, kRigaBreve> breve;
-  std::vector<size_t> lunga;
-  size_t* riga = breve.data();
-  if (b.size() + 1 > kRigaBreve) {
-    lunga.resize(b.size() + 1);
-    riga = lunga.data();
-  }
-  // Each letter one word has more often than the other takes an edit of its
-  // own: a bound that, for most pairs, spares the table.
-  std::array<int, 256> conti{};
-  for (char c : a) ++conti[static_cast<unsigned char>(c)];
-  for (char c : b) --conti[static_cast<unsigned char>(c)];
-  size_t in_piu = 0, in_meno = 0;
-  for (std::string_view w : {a, b}) {
-    for (char c : w) {
-      int& n = conti[static_cast<unsigned char>(c)];
-      if (n > 0) in_piu += static_cast<size_t>(n);
-      if (n < 0) in_meno += static_cast<size_t>(-n);
-      n = 0;
-    }
-  }
-  if (std::max(in_piu, in_meno) > limite) return limite + 1;
-
-  for (size_t j = 0; j <= b.size(); ++j) riga[j] = j;
-  for (size_t i = 1; i <= a.size(); ++i) {
-    size_t diagonale = riga[0];
-    riga[0] = i;
-    size_t minimo = riga[0];
-    for (size_t j = 1; j <= b.size(); ++j) {
-      const size_t sopra = riga[j];
-      const size_t cambio = diagonale + (a[i - 1] == b[j - 1] ? 0 : 1);
-      riga[j] = std::min(std::min(riga[j], riga[j - 1]) + 1, cambio);
-      diagonale = sopra;
-      minimo = std::min(minimo, riga[j]);
-    }
-    // A row's smallest entry never falls in the rows after it.
-    if (minimo > limite) return limite + 1;
-  }
-  return std::min(riga[b.size()], limite + 1);
-}
-
 std::string ripulito(std::string_view campo) {
-  std::string s = minuscolo_cp1252(campo);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.pop_back();
-  size_t i = s.find_first_not_of(" \t");
-  return i == std::string::npos ? "" : s.substr(i);
+  return minuscolo_cp1252(senza_blank(campo));
 }
 
 bool ha_lettere(std::string_view s) {
@@ -102,7 +55,7 @@ std::string parola_chiave_vicina(std::string_view campo) {
     // Only a distance below the best so far can change the answer, and none
     // past the widest tolerance can be one.
     const size_t limite = d_migliore == SIZE_MAX ? massima : std::min(massima, d_migliore - 1);
-    const size_t d = divario > limite ? limite + 1 : distanza(c, p, limite);
+    const size_t d = divario > limite ? limite + 1 : distanza_di_modifica(c, p, limite);
     if (d < d_migliore) {
       d_migliore = d;
       migliore = p;
@@ -120,39 +73,6 @@ void DiagnosticheLettura::aggiungi(const LuogoSorgente& luogo, std::string_view 
   d.avviso = nome;
   d.messaggio = std::move(messaggio);
   diagnostiche_.push_back(std::move(d));
-}
-
-void DiagnosticheLettura::campo_ignorato(const LuogoSorgente& luogo, const std::string& campo) {
-  // The reader hands over, one by one, every field of a line it does not
-  // recognise: the first names the mistake, the rest follow from it.
-  const bool stessa_riga =
-      luogo.file == ultima_riga_ignorata_.file && luogo.riga == ultima_riga_ignorata_.riga;
-  ultima_riga_ignorata_ = luogo;
-  if (stessa_riga) return;
-  const std::string c = ripulito(campo);
-  // Numbers and empty fields are meant to be passed over.
-  if (!ha_lettere(c)) return;
-  // A field of a whole long line is quoted by its start and its length.
-  constexpr size_t kCitazione = 60;
-  const std::string testo = campo.size() <= kCitazione
-                                ? "\"" + cp1252_a_utf8(campo) + "\""
-                                : "\"" +
-                                      cp1252_a_utf8(std::string_view(campo).substr(0, kCitazione)) +
-                                      "...\" (" + std::to_string(campo.size()) + " characters)";
-  const std::string vicina = parola_chiave_vicina(campo);
-  std::string messaggio;
-  if (vicina == c) {
-    messaggio = testo +
-                " is a keyword of another section or source; it is ignored here with "
-                "the rest of its line";
-  } else {
-    messaggio = testo + " is not a keyword; it is ignored with the rest of its line";
-    if (!vicina.empty()) messaggio += "; did you mean \"" + vicina + "\"?";
-  }
-  const size_t prima = diagnostiche_.size();
-  aggiungi(luogo, "unknown-keyword", std::move(messaggio));
-  // The whole keyword field is underlined.
-  if (diagnostiche_.size() > prima) diagnostiche_.back().larghezza = static_cast<int>(campo.size());
 }
 
 void DiagnosticheLettura::valore_avvolto(const LuogoSorgente& luogo, IdVoce voce, int64_t letto,
@@ -202,10 +122,6 @@ size_t campo_del_codice(int32_t codice) {
   }
 }
 
-std::string citato(std::string_view testo) {
-  return "\"" + cp1252_a_utf8(testo) + "\"";
-}
-
 // "segnale: field 4 (s2)": a field by its entry, number and name.
 std::string nome_campo(const VoceFormato* v, std::string_view parola, size_t k) {
   std::string s = std::string(v != nullptr ? v->parola : parola) + ": field " + std::to_string(k);
@@ -215,13 +131,13 @@ std::string nome_campo(const VoceFormato* v, std::string_view parola, size_t k) 
 }
 
 // What a field that could not be read should have held.
-std::string atteso(const VoceLetta& voce) {
-  switch (voce.motivo_fallito) {
+std::string atteso(MotivoLettura motivo, int64_t minimo, int64_t massimo) {
+  switch (motivo) {
     case MotivoLettura::kOltre32:
       return "a whole number from -2147483648 to 2147483647 is expected";
     case MotivoLettura::kNonEntra:
-      return "a whole number from " + std::to_string(voce.minimo_fallito) + " to " +
-             std::to_string(voce.massimo_fallito) + " is expected";
+      return "a whole number from " + std::to_string(minimo) + " to " + std::to_string(massimo) +
+             " is expected";
     case MotivoLettura::kFineSorgente:
     case MotivoLettura::kSenzaCifre:
     case MotivoLettura::kCarattere:
@@ -230,7 +146,94 @@ std::string atteso(const VoceLetta& voce) {
   return "a whole number is expected";
 }
 
+// The characters of a text an author cannot see, by name.
+std::string invisibili(std::string_view t) {
+  std::vector<std::string> nomi;
+  auto aggiungi = [&](std::string n) {
+    if (std::find(nomi.begin(), nomi.end(), n) == nomi.end()) nomi.push_back(std::move(n));
+  };
+  for (size_t i = 0; i < t.size(); ++i) {
+    const auto c = static_cast<unsigned char>(t[i]);
+    if (t.substr(i, 3) == "\xEF\xBB\xBF") {
+      aggiungi("a byte-order mark (U+FEFF, saved as UTF-8)");
+      i += 2;
+    } else if (c == 0xA0) {
+      aggiungi("a non-breaking space (U+00A0)");
+    } else if (c == 0xAD) {
+      aggiungi("a soft hyphen (U+00AD)");
+    } else if ((c < 0x20 && c != '\t') || c == 0x7F) {
+      char n[8];
+      std::snprintf(n, sizeof n, "%02X", c);
+      aggiungi(std::string("a control character (U+00") + n + ")");
+    }
+  }
+  if (nomi.empty()) return "";
+  std::string r = " (it holds ";
+  for (size_t i = 0; i < nomi.size(); ++i) r += (i == 0 ? "" : " and ") + nomi[i];
+  return r + ")";
+}
+
 }  // namespace
+
+std::string citato(std::string_view testo) {
+  return "\"" + cp1252_a_utf8(testo) + "\"" + invisibili(testo);
+}
+
+std::optional<std::string> parola_ignota(std::string_view campo, size_t larghezza,
+                                         SorgenteFormato qui, bool fase_generale) {
+  const std::string c = ripulito(campo);
+  // Numbers and empty fields are meant to be passed over.
+  if (!ha_lettere(c)) return std::nullopt;
+  // A field of a whole long line is quoted by its start and its length.
+  constexpr size_t kCitazione = 60;
+  const std::string testo = larghezza <= kCitazione
+                                ? citato(campo)
+                                : "\"" + cp1252_a_utf8(campo.substr(0, kCitazione)) + "...\" (" +
+                                      std::to_string(larghezza) + " characters)";
+  const std::string vicina = parola_chiave_vicina(campo);
+  const VoceFormato* v = voce_per_parola(c);
+  if (v != nullptr && v->esatte && !riconosce(*v, campo)) {
+    return testo + " is read only in lower case, as \"" + std::string(v->parola) +
+           "\"; it is ignored with the rest of its line";
+  }
+  // A keyword where its reader does not look for it: the route's other
+  // phase, or the other source.
+  const SorgenteFormato altra =
+      qui == SorgenteFormato::kLinea ? SorgenteFormato::kTreno : SorgenteFormato::kLinea;
+  std::string dove;
+  if (qui == SorgenteFormato::kLinea && voce_riconosciuta(campo, qui, !fase_generale)) {
+    dove = fase_generale
+               ? "read only after the [generale] entries, from the first header after them"
+               : "a keyword of [generale], read only up to the first header after it";
+  } else if (voce_riconosciuta(campo, altra, true) || voce_riconosciuta(campo, altra, false)) {
+    dove = "a keyword of the " + std::string(nome_sorgente(altra));
+  }
+  if (!dove.empty())
+    return testo + " is " + dove + "; here it is ignored with the rest of its line";
+  std::string m = testo + " is not a keyword; it is ignored with the rest of its line";
+  if (!vicina.empty()) m += "; did you mean \"" + vicina + "\"?";
+  return m;
+}
+
+std::string messaggio_illeggibile(const CampoIlleggibile& c) {
+  const VoceFormato& vf = *c.voce;
+  const CampoLetto& f = c.campo;
+  if (f.fine_sorgente || f.riga != c.riga_voce) {
+    // Too few fields on the entry's line: the reader went on into the next
+    // line (or the end of the source) for the rest.
+    return std::string(vf.parola) + " takes " + std::to_string(vf.campi.size()) +
+           (vf.campi.size() == 1 ? " field" : " fields") + " after its keyword, found " +
+           std::to_string(c.sulla_riga) + " on its line" +
+           (f.fine_sorgente ? "; the source ends there"
+                            : "; the reader took line " + std::to_string(f.riga) + "'s " +
+                                  citato(f.testo) + " for field " + std::to_string(c.letti + 1));
+  }
+  // A field read whole but too large for its member is the last one read;
+  // a field that could not be read comes after them.
+  const size_t k = c.letti + (c.letto ? 0 : 1);
+  return nome_campo(&vf, vf.parola, k) + " holds " + citato(f.testo) + ": " +
+         atteso(c.motivo, c.minimo, c.massimo);
+}
 
 void DiagnosticheLettura::errore_registrato(const VoceLetta& voce, int32_t codice,
                                             int32_t posizione, const std::string& perche) {
@@ -244,29 +247,24 @@ void DiagnosticheLettura::errore_registrato(const VoceLetta& voce, int32_t codic
   d.messaggio = descrizione_errore(codice);
   if (codice == 25 && voce.fallito && vf != nullptr) {
     const CampoLetto& f = *voce.fallito;
-    size_t sulla_riga = 0;
-    for (const CampoLetto& c : voce.campi) sulla_riga += c.riga == luogo.riga;
-    if (f.fine_sorgente || f.riga != luogo.riga) {
-      // Too few fields on the entry's line: the reader went on into the
-      // next line (or the end of the source) for the rest.
-      d.messaggio = std::string(vf->parola) + " takes " + std::to_string(vf->campi.size()) +
-                    (vf->campi.size() == 1 ? " field" : " fields") + " after its keyword, found " +
-                    std::to_string(sulla_riga) + " on its line";
-      d.messaggio += f.fine_sorgente ? "; the source ends there"
-                                     : "; the reader took line " + std::to_string(f.riga) + "'s " +
-                                           citato(f.testo) + " for field " +
-                                           std::to_string(voce.campi.size() + 1);
-    } else {
+    CampoIlleggibile c;
+    c.voce = vf;
+    c.riga_voce = luogo.riga;
+    c.letti = voce.campi.size() - std::min(voce.primo_campo, voce.campi.size());
+    for (size_t i = voce.primo_campo; i < voce.campi.size(); ++i) {
+      c.sulla_riga += voce.campi[i].riga == luogo.riga;
+    }
+    c.campo = f;
+    c.motivo = voce.motivo_fallito;
+    c.minimo = voce.minimo_fallito;
+    c.massimo = voce.massimo_fallito;
+    c.letto = !voce.campi.empty() && voce.campi.back().riga == f.riga &&
+              voce.campi.back().colonna == f.colonna;
+    if (!f.fine_sorgente && f.riga == luogo.riga) {
       d.luogo.colonna = f.colonna;
       d.larghezza = f.larghezza;
-      // A field read whole but too large for its member is the last one read;
-      // a field that could not be read comes after them.
-      const bool letto = !voce.campi.empty() && voce.campi.back().riga == f.riga &&
-                         voce.campi.back().colonna == f.colonna;
-      const size_t k = voce.campi.size() + (letto ? 0 : 1);
-      d.messaggio =
-          nome_campo(vf, voce.parola, k) + " holds " + citato(f.testo) + ": " + atteso(voce);
     }
+    d.messaggio = messaggio_illeggibile(c);
   } else if (codice == 25) {
     if (!perche.empty()) d.messaggio += ": " + perche;
   } else if (vf != nullptr && !perche.empty()) {

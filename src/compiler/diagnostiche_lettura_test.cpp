@@ -87,61 +87,6 @@ TEST(DiagnosticheLetturaTest, TheNearestKeywordIsTheOneAFullSearchFinds) {
   }
 }
 
-TEST(DiagnosticheLetturaTest, WarnsOncePerLineAboutAWordThatIsNoKeyword) {
-  DiagnosticheLettura avvisi({});
-  // An unrecognised entry: its keyword, then its numbers read one by one in keyword position.
-  avvisi.campo_ignorato({"l.txt", 15, 1}, "pendnza");
-  avvisi.campo_ignorato({"l.txt", 15, 10}, "1000");
-  avvisi.campo_ignorato({"l.txt", 15, 16}, "5");
-  // Numbers and empty fields that reach keyword position alone are no
-  // mistakes worth a word.
-  avvisi.campo_ignorato({"l.txt", 16, 1}, "  25 ");
-  avvisi.campo_ignorato({"t.txt", 15, 1}, "stazioni");
-  ASSERT_EQ(avvisi.osservate().size(), 2u);
-  const Diagnostica& d = avvisi.osservate()[0];
-  EXPECT_EQ(d.livello, Livello::kAvviso);
-  EXPECT_EQ(d.avviso, "unknown-keyword");
-  EXPECT_EQ(d.luogo, (LuogoSorgente{"l.txt", 15, 1}));
-  EXPECT_EQ(d.codice, 0);
-  EXPECT_EQ(d.messaggio,
-            "\"pendnza\" is not a keyword; it is ignored with the rest of its line; did you mean "
-            "\"pendenza\"?");
-  EXPECT_EQ(avvisi.osservate()[1].luogo, (LuogoSorgente{"t.txt", 15, 1}));
-}
-
-// Without a plan table the route reader passes over a curve on purpose, its
-// keyword and then its numbers: no word about any of them.
-TEST(DiagnosticheLetturaTest, ACurvePassedOverWithoutAPlanTableIsNoMistake) {
-  DiagnosticheLettura avvisi({});
-  leggi_sorgenti(linea_minima(crlf({"curvad4,  300,  100"})), treno_minimo(), 0, true, &avvisi);
-  EXPECT_TRUE(avvisi.osservate().empty());
-}
-
-TEST(DiagnosticheLetturaTest, AKeywordOutOfItsSectionIsNamedSo) {
-  DiagnosticheLettura avvisi({});
-  avvisi.campo_ignorato({"l.txt", 30, 1}, "sfondo uno");
-  ASSERT_EQ(avvisi.osservate().size(), 1u);
-  EXPECT_EQ(avvisi.osservate()[0].messaggio,
-            "\"sfondo uno\" is a keyword of another section or source; it is ignored here with "
-            "the rest of its line");
-}
-
-TEST(DiagnosticheLetturaTest, NoNameTurnsAWarningOffAndWerrorMakesItAnError) {
-  OpzioniAvvisi spento;
-  spento.spenti.insert("unknown-keyword");
-  DiagnosticheLettura zitto(spento);
-  zitto.campo_ignorato({"l.txt", 15, 1}, "pendnza");
-  EXPECT_TRUE(zitto.osservate().empty());
-
-  OpzioniAvvisi errori;
-  errori.come_errori = true;
-  DiagnosticheLettura severo(errori);
-  severo.campo_ignorato({"l.txt", 15, 1}, "pendnza");
-  ASSERT_EQ(severo.osservate().size(), 1u);
-  EXPECT_EQ(severo.osservate()[0].livello, Livello::kErrore);
-  EXPECT_EQ(severo.osservate()[0].avviso, "unknown-keyword");
-}
-
 TEST(DiagnosticheLetturaTest, RecordedErrorsStayAtTheirCauseAndTheModelAddsWhatNoRecordingTold) {
   DiagnosticheLettura lettura({});
   ModelloPercorso m;

@@ -257,17 +257,10 @@ constexpr bool in_ordine_di_nome() {
 }
 static_assert(in_ordine_di_nome(), "the table's rows follow IdVoce");
 
-constexpr P kSezioniLinea[] = {"[generale]", "[curve]",    "[pendenze]",
-                               "[montagne]", "[cartelli]", "[indicazioni]"};
-constexpr P kSezioniTreno[] = {"[generale]",      "[aderenze]", "[vel_limite]", "[stazioni]",
+constexpr P kSezioniLinea[] = {kSezioneGenerale, "[curve]",    "[pendenze]",
+                               "[montagne]",     "[cartelli]", "[indicazioni]"};
+constexpr P kSezioniTreno[] = {kSezioneGenerale,  "[aderenze]", "[vel_limite]", "[stazioni]",
                                "[rallentamenti]", "[segnali]",  "[codici]"};
-
-std::string_view senza_blank(std::string_view s) {
-  const size_t i = s.find_first_not_of(" \t");
-  if (i == std::string_view::npos) return {};
-  const size_t j = s.find_last_not_of(" \t");
-  return s.substr(i, j - i + 1);
-}
 
 }  // namespace
 
@@ -312,7 +305,7 @@ std::vector<const VoceFormato*> voci_riconosciute(std::string_view campo, Sorgen
   if (contiene(campo, "-")) return r;
   for (const VoceFormato& v : kVoci) {
     if (v.sorgente != sorgente) continue;
-    if (sorgente == S::kLinea && (v.sezione == "[generale]") != fase_generale) continue;
+    if (sorgente == S::kLinea && (v.sezione == kSezioneGenerale) != fase_generale) continue;
     if (riconosce(v, campo)) r.push_back(&v);
   }
   return r;

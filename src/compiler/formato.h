@@ -18,6 +18,10 @@ namespace scenario {
 
 enum class SorgenteFormato { kLinea, kTreno };
 
+// The header both sources' reading starts after, written in any case and
+// anywhere in its field; the route's general entries run to the next header.
+inline constexpr std::string_view kSezioneGenerale = "[generale]";
+
 // Every entry of the format, one name per row of the table: code that must
 // tell entries apart names them so, never by their keyword's text.
 enum class IdVoce : uint8_t {

@@ -195,4 +195,11 @@ std::string minuscole(std::string_view s) {
   return r;
 }
 
+std::string_view senza_blank(std::string_view s) {
+  const size_t i = s.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return {};
+  const size_t j = s.find_last_not_of(" \t");
+  return s.substr(i, j - i + 1);
+}
+
 }  // namespace scenario

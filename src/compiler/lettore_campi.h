@@ -140,4 +140,7 @@ inline bool contiene(std::string_view campo, std::string_view parola) {
   return campo.find(parola) != std::string_view::npos;
 }
 
+// A field without the blanks (spaces, tabs) around it.
+std::string_view senza_blank(std::string_view s);
+
 }  // namespace scenario

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/formato.h"
 #include "compiler/lettura_sorgenti.h"
 #include "compiler/parola_curva.h"
 #include "compiler/posizioni.h"
@@ -108,7 +109,7 @@ bool LettoreLinea::cerca_generale() {
       l_.prima_di_generale();
       return false;
     }
-    if (contiene(minuscole(m_.campo), "[generale]")) {
+    if (contiene(minuscole(m_.campo), kSezioneGenerale)) {
       l_.generale_trovata();
       return true;
     }

@@ -66,14 +66,7 @@ void LetturaSorgenti::leggi_voce() {
 }
 
 void LetturaSorgenti::campo_chiave(GenereCampoChiave genere) {
-  if (analisi_ != nullptr) {
-    analisi_->altri.push_back({genere, parola_});
-    return;
-  }
-  if (genere == GenereCampoChiave::kIgnorato && sorgenti.osservatore != nullptr &&
-      !m.campo.empty()) {
-    sorgenti.osservatore->campo_ignorato(luogo_voce_, m.campo);
-  }
+  if (analisi_ != nullptr) analisi_->altri.push_back({genere, parola_});
 }
 
 void LetturaSorgenti::prima_di_generale() {

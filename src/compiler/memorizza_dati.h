@@ -46,13 +46,13 @@ struct VoceRegistrata {
   int32_t voce = 0;
 };
 
-// Told each keyword field that no keyword recognises, and the entries an
-// author almost surely did not mean, so that tools can warn about them. The
-// reader itself never reports them, and they change nothing it does.
+// Told the entries an author almost surely did not mean, so that tools can
+// warn about them (the fields no keyword recognises are in the analysed form,
+// where the checking pass finds them). The reader itself never reports them,
+// and they change nothing it does.
 class OsservatoreLettura {
  public:
   virtual ~OsservatoreLettura() = default;
-  virtual void campo_ignorato(const LuogoSorgente& luogo, const std::string& campo) = 0;
 
   // The entry at `luogo` (keyword `voce`) gave a value that its cell member
   // keeps only in part: `letto` as read, `memorizzato` as the member holds it.

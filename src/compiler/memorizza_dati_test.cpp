@@ -752,44 +752,6 @@ TEST(MemorizzaDatiTest, TheLastFieldOfASourceIsNeverAKeyword) {
   EXPECT_FALSE(senza_generale.resta_treno);
 }
 
-struct Osservato {
-  std::string file;
-  int riga, colonna;
-  std::string campo;
-  bool operator==(const Osservato&) const = default;
-};
-
-class Registro : public OsservatoreLettura {
- public:
-  void campo_ignorato(const LuogoSorgente& l, const std::string& campo) override {
-    visti.push_back({std::filesystem::path(l.file).filename().string(), l.riga, l.colonna, campo});
-  }
-  std::vector<Osservato> visti;
-};
-
-TEST(MemorizzaDatiTest, TellsTheObserverOfEveryFieldNoKeywordMatches) {
-  const std::string linea = crlf({
-      "[generale]",
-      "lunghezza percorso,    3000",
-      "sfondo, 1",
-      "[curve]",
-      "- commento",
-      "  pendnza,  100, 3",
-      "pendenza, 0, 1",
-      "[fine]",
-  });
-  const std::string treno = crlf({"[generale]", "[stazioni]", "stazzione, 5", "[fine]"});
-  Registro registro;
-  const Lettura r = leggi_sorgenti(linea, treno, 1, true, &registro);
-  EXPECT_EQ(r.m.codice_errore, 0);
-  const std::string l = "MorvessaC_Tolvarre_linea.txt", t = "MorvessaC_Tolvarre_823-.txt";
-  const std::vector<Osservato> attesi = {
-      {l, 3, 1, "sfondo"}, {l, 3, 9, "1"},         {l, 6, 3, "pendnza"}, {l, 6, 13, "100"},
-      {l, 6, 18, "3"},     {t, 3, 1, "stazzione"}, {t, 3, 12, "5"},
-  };
-  EXPECT_EQ(registro.visti, attesi);
-}
-
 TEST(MemorizzaDatiTest, UserSourcesAreNeverDeleted) {
   const std::string occupato =
       linea_minima("cartello_indicatore, 650, (A)\r\ncartello_indicatore, 650, (B)\r\n");

@@ -10,9 +10,9 @@
 namespace scenario {
 
 struct ParolaCurva {
-  std::optional<int> classe;   // 1 to 6; nothing: the keyword holds no class
-  bool sinistra = false;       // an "s": to the left; else to the right
-  bool lato_scritto = false;   // the keyword names its side ("d" or "s")
+  std::optional<int> classe;  // 1 to 6; nothing: the keyword holds no class
+  bool sinistra = false;      // an "s": to the left; else to the right
+  bool lato_scritto = false;  // the keyword names its side ("d" or "s")
 };
 
 // `minuscolo`: the keyword field with its capitals folded.

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/analisi_sorgenti.h"
 #include "compiler/memorizza_dati.h"
 #include "model/modello.h"
 #include "prove/cartella_temporanea_test.h"
@@ -71,6 +72,31 @@ inline Lettura leggi_sorgenti(const std::optional<std::string>& linea,
   memorizza_dati(r.m, s);
   r.resta_linea = std::filesystem::exists(s.linea);
   r.resta_treno = std::filesystem::exists(s.treno);
+  return r;
+}
+
+// Both sources walked dry into their form, then read by the reader as the
+// builder reads them, the reader's observations written into the form.
+struct Annotata {
+  AnalisiSorgenti analisi;
+  std::vector<std::string> discordanze;
+  ModelloPercorso m;
+};
+inline Annotata compila_annotando(const std::string& l, const std::string& t,
+                                  int32_t con_tracciato = 1) {
+  Annotata r;
+  r.analisi = analizza_sorgenti({"l_linea.txt", l}, {"l_1-.txt", t}, con_tracciato != 0);
+  AnnotazioneAnalisi annota(r.analisi, nullptr);
+  SorgentiScenario s;
+  s.linea = "l_linea.txt";
+  s.treno = "l_1-.txt";
+  s.elimina = false;
+  s.testo_linea = l;
+  s.testo_treno = t;
+  s.osservatore = &annota;
+  r.m = modello_iniziale(con_tracciato);
+  memorizza_dati(r.m, s);
+  r.discordanze = annota.discordanze();
   return r;
 }
 

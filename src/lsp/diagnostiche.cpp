@@ -58,7 +58,7 @@ EsitoCoppiaLsp da_solo(const Documenti& documenti, const Coppia& c, bool linea) 
   }
   DiagnosticheFile f{uri, true, {d}};
   bool tenuto = false;  // a note goes with the problem before it
-  for (const Diagnostica& p : k.problemi) {
+  for (const Diagnostica& p : in_fila(k.problemi)) {
     if (p.livello != Livello::kNota) tenuto = p.luogo.file == percorso;
     if (tenuto) f.diagnostiche.push_back(p);
   }

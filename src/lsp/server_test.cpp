@@ -455,9 +455,15 @@ TEST_F(ServerLspScenarioTest, AFileAloneGetsItsOwnChecksAndOneNoteNamingItsPartn
       EXPECT_EQ(e["message"].stringa.find("missing"), std::string::npos) << e["message"].stringa;
     }
   }
-  ASSERT_EQ(p[0]->lista.size(), 2u);
+  // The field that holds no number, and what its signal's absence means for
+  // the stations it protects.
+  ASSERT_GE(p[0]->lista.size(), 2u);
   EXPECT_EQ((*p[0])[1]["range"]["start"]["line"].intero, riga_con("segnale,    4400,"));
   EXPECT_NE((*p[0])[1]["message"].stringa.find("whole number"), std::string::npos);
+  for (size_t i = 2; i < p[0]->lista.size(); ++i) {
+    const std::string nome = (*p[0])[i]["code"].stringa;
+    EXPECT_TRUE(nome == "missing-signal" || nome == "signal-order") << nome;
+  }
   ASSERT_EQ(p[1]->lista.size(), 2u);
   EXPECT_EQ((*p[1])[1]["code"].stringa, "out-of-range");
   // Nothing is published for the missing file.
