@@ -67,6 +67,27 @@ TEST(ComandoCompileTest, SourcesThenCompileGiveTheGeneratorsFilesAndLeaveTheSour
   EXPECT_EQ(fs::directory_iterator(dir / "out") != fs::directory_iterator(), true);
 }
 
+// -o names the folder the compiled files go in: a file of that name is
+// told in the toolkit's words, left as it was, and nothing is written.
+TEST(ComandoCompileTest, AnOutputThatNamesAFileIsToldAndNothingIsWritten) {
+  CartellaTemporanea autore;
+  const fs::path dir = autore.percorso();
+  ASSERT_EQ(esegui_prova({"sources", dir.string()}).stato, 0);
+  const fs::path file = dir / "out";
+  scrivi_file_atomico(file, "mine");
+  const EsitoStrumento e = esegui_prova(
+      {"compile", file_scenario(dir, FileScenario::kSorgenteLinea).string(),
+       file_scenario(dir, FileScenario::kSorgenteTreno).string(), "-o", file.string()});
+  EXPECT_EQ(e.stato, 1);
+  EXPECT_EQ(e.out, "");
+  EXPECT_NE(e.err.find("-o " + file.string() +
+                       " names a file, not a folder for the compiled files; nothing was written"),
+            std::string::npos)
+      << e.err;
+  EXPECT_EQ(leggi_file(file), "mine");
+  EXPECT_EQ(autore.nomi().size(), 6u);  // the five text files and that one
+}
+
 TEST(ComandoCompileTest, NoPlanBuildsAsTheGeneratorDoesWithJZero) {
   CartellaTemporanea generatore, autore;
   compila_come_generatore(generatore.percorso(), 0);
@@ -266,7 +287,7 @@ TEST(ComandoCompileTest, EachRecordedErrorIsReportedWithItsFileLineColumnAndPosi
        "",
        {},
        "scenario: error: nothing to build: reading the route source ended with error 102 before "
-       "the route's length was taken; nothing was compiled"},
+       "a route length it accepts made the route's cells; nothing was compiled"},
       {101,
        {},
        {},
@@ -457,7 +478,8 @@ TEST(ComandoCompileTest, AMissingRouteLengthIsReportedWhereGeneraleEnds) {
                          "entries\n[curve]\n"),
               std::string::npos)
         << e.err;
-    EXPECT_NE(e.err.find("error 25 before the route's length was taken; nothing was compiled\n"),
+    EXPECT_NE(e.err.find("error 25 before a route length it accepts made the route's cells; "
+                         "nothing was compiled\n"),
               std::string::npos)
         << e.err;
     for (const char* interno : {"cell array", "plan table"}) {

@@ -2,8 +2,10 @@
 // picture of a scenario, compiled or compiled in memory from its sources.
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -15,6 +17,7 @@
 #include "cli/comandi.h"
 #include "compiler/diagnostiche_lettura.h"
 #include "output/decodifica_compilati.h"
+#include "output/descrizione_compilati.h"
 #include "output/memorizza_percorso.h"
 #include "output/posa_codici.h"
 #include "picture/grafico_svg.h"
@@ -23,6 +26,30 @@
 
 namespace scenario {
 namespace {
+
+// The chainage range an author can give --from and --to, in their unit: the
+// chainage at the route's start and end, and the lowest and highest when a
+// chainage record makes them others.
+std::string progressive_del_percorso(const std::array<Voce, kNumeroVoci>& voci) {
+  const int64_t fine = std::clamp(voci[kVoceTreno].fine, 1, kLunghezzaMassima);
+  int64_t minima = progressiva(voci, 0), massima = minima;
+  for (int64_t p = 1; p <= fine; ++p) {
+    minima = std::min(minima, progressiva(voci, p));
+    massima = std::max(massima, progressiva(voci, p));
+  }
+  const auto km = [](int64_t metri) {
+    char testo[32];
+    std::snprintf(testo, sizeof testo, "%.3f", static_cast<double>(metri) / 1000);
+    return std::string(testo);
+  };
+  const int64_t inizio = progressiva(voci, 0), arrivo = progressiva(voci, fine);
+  std::string r = "the route's chainage runs from " + km(inizio) + " km at 0 m to " + km(arrivo) +
+                  " km at " + std::to_string(fine) + " m";
+  if (minima != std::min(inizio, arrivo) || massima != std::max(inizio, arrivo)) {
+    r += ", from " + km(minima) + " km at its lowest to " + km(massima) + " km at its highest";
+  }
+  return r;
+}
 
 constexpr const char* kAiuto =
     "Usage: scenario plot DIR -o FILE.svg [--name NAME --train NUMBER] [OPTIONS]\n"
@@ -158,7 +185,8 @@ int esegui(const Invocazione& a, Uscite& u) {
     if (!t || t->first == t->second) {
       throw ErroreUso("no stretch of the route has a chainage between " +
                       (da_km.empty() ? std::string("the start") : da_km) + " and " +
-                      (a_km.empty() ? std::string("the end") : a_km) + " km");
+                      (a_km.empty() ? std::string("the end") : a_km) +
+                      " km: " + progressive_del_percorso(d.voci));
     }
     d.da = t->first;
     d.a = t->second;

@@ -527,7 +527,9 @@ TEST_F(ComandoPlotTest, RefusesWhatItCannotDraw) {
       {{"plot", dir}, "no output file"},
       {{"plot", dir, "-o", "-", "--from", "150", "--to", "140"}, "--from must come before --to"},
       {{"plot", dir, "-o", "-", "--from", "km140"}, "--from takes a chainage in kilometres"},
-      {{"plot", dir, "-o", "-", "--from", "500", "--to", "600"}, "no stretch of the route"},
+      {{"plot", dir, "-o", "-", "--from", "500", "--to", "600"},
+       "no stretch of the route has a chainage between 500 and 600 km: the route's chainage runs "
+       "from 132.100 km at 0 m to 163.100 km at 31000 m"},
       {{"plot", "a", "b", "c", "-o", "-"}, "plot takes one folder, or two sources"},
   };
   for (const Caso& c : casi) {

@@ -48,17 +48,23 @@ struct Visto {
   std::string messaggio;
 };
 
-std::vector<Visto> compila_modificati(char file, int riga, const std::string& nuova) {
+struct Compilato {
+  int stato = 0;
+  std::vector<Visto> visti;
+};
+
+// Compiles a pair of sources as an author does, the diagnostics read back
+// from --json.
+Compilato compila_testi(const std::string& testo_linea, const std::string& testo_treno) {
   CartellaTemporanea t;
   const fs::path linea = t.percorso() / "Prova_linea.txt";
   const fs::path treno = t.percorso() / "Prova_823-.txt";
-  scrivi_file_atomico(
-      linea, file == 'L' ? con_riga(righe_linea(), riga, nuova) : testo_righe(righe_linea()));
-  scrivi_file_atomico(
-      treno, file == 'T' ? con_riga(righe_treno(), riga, nuova) : testo_righe(righe_treno()));
+  scrivi_file_atomico(linea, testo_linea);
+  scrivi_file_atomico(treno, testo_treno);
   const EsitoStrumento e = esegui_prova(
       {"compile", linea.string(), treno.string(), "-o", (t.percorso() / "out").string(), "--json"});
-  std::vector<Visto> visti;
+  Compilato r;
+  r.stato = e.stato;
   const ValoreJson j = leggi_json(e.out);
   if (!j.ha("diagnostics")) ADD_FAILURE() << e.out << e.err;
   for (const ValoreJson& d : j["diagnostics"].lista) {
@@ -67,9 +73,16 @@ std::vector<Visto> compila_modificati(char file, int riga, const std::string& nu
                        : d["warning"].tipo == ValoreJson::kStringa
                            ? d["warning"].stringa
                            : "error " + std::to_string(d["code"].intero);
-    visti.push_back({chi, static_cast<int>(d["line"].intero), nome, d["message"].stringa});
+    r.visti.push_back({chi, static_cast<int>(d["line"].intero), nome, d["message"].stringa});
   }
-  return visti;
+  return r;
+}
+
+std::vector<Visto> compila_modificati(char file, int riga, const std::string& nuova) {
+  return compila_testi(
+             file == 'L' ? con_riga(righe_linea(), riga, nuova) : testo_righe(righe_linea()),
+             file == 'T' ? con_riga(righe_treno(), riga, nuova) : testo_righe(righe_treno()))
+      .visti;
 }
 
 TEST(ControlliAutoreTest, EachMistakeIsReportedOnTheLineWhereItWasMade) {
@@ -296,6 +309,240 @@ TEST(ControlliAutoreTest, EveryProblemIsReportedAtOnceUpToMaxErrors) {
   EXPECT_NE(uno.err.find("note: 2 more problems not shown (--max-errors 1)"), std::string::npos)
       << uno.err;
   EXPECT_EQ(compila({"--max-errors", "x"}).stato, 2);
+}
+
+// An edit of one carried source: the first `vecchio` in it becomes `nuovo`.
+struct Modifica {
+  char file;  // 'L' the route source, 'T' the service source
+  std::string vecchio, nuovo;
+};
+
+// A diagnostic expected on the first line of the edited source holding `riga`.
+struct Atteso {
+  char file;
+  std::string riga;
+  std::string nome;  // warning name, "error CODE" or "note"
+  std::string nel_messaggio;
+};
+
+std::string modificato(std::string testo, char file, const std::vector<Modifica>& modifiche) {
+  for (const Modifica& m : modifiche) {
+    if (m.file != file) continue;
+    const size_t i = testo.find(m.vecchio);
+    if (i == std::string::npos) {
+      ADD_FAILURE() << "no " << m.vecchio;
+      continue;
+    }
+    testo.replace(i, m.vecchio.size(), m.nuovo);
+  }
+  return testo;
+}
+
+int riga_con(const std::string& testo, const std::string& parte) {
+  const size_t i = testo.find(parte);
+  if (i == std::string::npos) {
+    ADD_FAILURE() << "no line holds " << parte;
+    return 0;
+  }
+  return 1 +
+         static_cast<int>(std::count(testo.begin(), testo.begin() + static_cast<long>(i), '\n'));
+}
+
+// The mistakes that change what the driver meets, each made on the carried
+// scenario, and the messages that blamed the wrong thing: each is told on
+// the line where it was made, in the format's words, with the exit status
+// the reader's own recording gives (0 for what it accepts).
+TEST(ControlliAutoreTest, EachRailwayMistakeIsToldWhereItWasMade) {
+  const std::string kRallentamenti = "[rallentamenti]\r\n";
+  const std::string kCasaSanCataldo = "segnale,    5600,   2, 4, 1,  0, 0,    0,  0,0,0, 0\r\n";
+  const struct {
+    const char* errore;
+    std::vector<Modifica> modifiche;
+    std::vector<Atteso> attesi;
+    int stato = 0;
+    std::vector<std::string> mai = {};  // what no message may say
+  } casi[] = {
+      // What passed in silence.
+      {"a curve's direction letter left out",
+       {{'L', "curvas5,  1700,  150", "curva5,  1700,  150"}},
+       {{'L', "curva5,", "curve-side",
+         "\"curva5\" names no side, so the reader turns the curve to the right: write curvad for "
+         "a curve to the right, curvas for one to the left"}}},
+      {"a station's home signal deleted",
+       {{'T', kCasaSanCataldo, ""}},
+       {{'T', "SAN CATALDO", "missing-signal",
+         "station SAN CATALDO at 6600 m has no home signal before it since station MORVESSA C."}}},
+      {"a distant and a home signal swapped",
+       {{'T', "segnale,    4400,   1,", "segnale,    4400,   2,"},
+        {'T', "segnale,    5600,   2,", "segnale,    5600,   1,"}},
+       {{'T', "segnale,    5600", "signal-order",
+         "the distant signal at 5600 m before station SAN CATALDO stands out of turn, after the "
+         "home at 4400 m"},
+        {'T', "segnale,    4400", "note", "the home signal before it"}}},
+      {"a home signal moved past its station",
+       {{'T', "segnale,    5600,", "segnale,    7000,"}},
+       {{'T', "SAN CATALDO", "missing-signal",
+         "has no home signal before it since station MORVESSA C. at 0 m; the home signal at 7000 "
+         "m stands past it"},
+        {'T', "segnale,    7000", "signal-order",
+         "the home signal at 7000 m before station SERRADIFALCO is one too many"}}},
+      {"a slowdown ending past the route's end",
+       {{'T', kRallentamenti, kRallentamenti + "rallentamento, 30800, 30, 400, 1, 1, 0\r\n"}},
+       {{'T', "rallentamento", "beyond-route",
+         "rallentamento from 30800 m, 400 m long, ends at 31200 m, beyond the route's end at "
+         "31000 m"}}},
+      {"a slowdown too near the start for a warning point",
+       {{'T', kRallentamenti, kRallentamenti + "rallentamento, 1200, 30, 200, 1, 1, 0\r\n"}},
+       {{'T', "rallentamento", "slowdown-warning",
+         "a slowdown starting at 1200 m gets no warning point (only those past 1500 m have one"}}},
+      {"a curve starting inside the previous one",
+       {{'L', "curvad5,  400,  150", "curvad5,  350,  150"}},
+       {{'L', "curvad5,  350", "overlap",
+         "the curve from 350 m starts inside the curve from 300 m to 400 m (line 11)"},
+        {'L', "curvad4,  300,  100", "note", "the curve it starts inside"}}},
+      {"a montagna overlapping the previous one",
+       {{'L', "montagna,   11450,", "montagna,   11380,"}},
+       {{'L', "montagna,   11380", "overlap",
+         "the montagna from 11380 m starts inside the montagna from 11350 m to 11400 m"},
+        {'L', "montagna,   11350", "note", "the montagna it starts inside"}}},
+      {"two stations of one name",
+       {{'T', "SERRADIFALCO", "SAN CATALDO"}},
+       {{'T', "stazione,   19050", "station-name",
+         "a second station named \"SAN CATALDO\" at 19050 m: the driver cannot tell it from the "
+         "one at 6600 m"},
+        {'T', "stazione,    6600", "note", "the first station of that name"}}},
+      {"a name in double quotes",
+       {{'T', "SERRADIFALCO", "\"SERRADIFALCO\""}},
+       {{'T', "SERRADIFALCO", "quoted-text",
+         "stazione: field 17 (nome) holds \"\"SERRADIFALCO\"\": double quotes are part of the "
+         "text the driver reads"}}},
+      {"an adhesion above 100 %",
+       {{'T', "aderenza,    1900,   100", "aderenza,    1900,   110"}},
+       {{'T', "aderenza,    1900", "out-of-range",
+         "aderenza: field 2 (aderenza) holds 110: keep it in 0..100"}}},
+      {"a speed limit pasted among the adhesions",
+       {{'T', "velocita,    6800,    75\r\n", ""},
+        {'T', "aderenza,    5700,    70\r\n",
+         "aderenza,    5700,    70\r\nvelocita,    6800,    75\r\n"}},
+       {{'T', "velocita,    6800", "section",
+         "velocita stands in [aderenze], away from the velocita entries in [vel_limite]: the "
+         "reader reads every entry where it stands, so this one is read before them"}}},
+      // What blamed the wrong thing.
+      {"a comma in a board's text",
+       {{'L', "(Sottovia)", "(Ponte, Torrente Er\xE0)"}},
+       {{'L', "(Ponte", "text-comma",
+         "cartello_indicatore: field 2 (testo) ends at its comma, so the driver reads \"(Ponte\" "
+         "and the rest of the line, \"Torrente Er\xC3\xA0)\", is lost"}},
+       0,
+       {"is not a keyword"}},
+      {"a comma in a station's name",
+       {{'T', "SAN CATALDO", "SAN CATALDO, FS"}},
+       {{'T', "SAN CATALDO", "text-comma",
+         "stazione: field 17 (nome) ends at its comma, so the driver reads \"SAN CATALDO\" and "
+         "the rest of the line, \"FS\", is lost"}}},
+      {"a comment holding a comma",
+       {{'L', "[pendenze]\r\n", "[pendenze]\r\n- tratto in salita, pendenza massima 21\r\n"}},
+       {{'L', "- tratto in salita", "error 25",
+         "a comment ends at its first comma: \"- tratto in salita\" was passed over, and what "
+         "follows the comma, \"pendenza massima 21\", is read as a pendenza entry"}},
+       3,
+       {"\"pendenza\" holds"}},
+      {"fields parted by semicolons",
+       {{'T', "velocita,    6800,    75", "velocita;  6800;    75"}},
+       {{'T', "velocita;", "error 25", "fields are separated by commas, and this line holds none"}},
+       3,
+       {"found 0"}},
+      {"fields parted by tabs",
+       {{'T', "velocita,    6800,    75", "velocita\t6800\t75"}},
+       {{'T', "velocita\t", "error 25",
+         "fields are separated by commas, and this line holds none"}},
+       3},
+      {"an empty field",
+       {{'T', "velocita,    6800,    75", "velocita,  ,    75"}},
+       {{'T', "velocita,  ,", "empty-field",
+         "velocita: field 1 (posizione) is empty, which the reader reads as 0"}}},
+      {"a non-breaking space",
+       {{'T', "velocita,    6800,",
+         "velocita,\xA0"
+         "6800,"}},
+       {{'T', "6800", "error 25", "(it holds a non-breaking space (U+00A0))"}},
+       3},
+      {"a byte-order mark",
+       {{'T', "[generale]", "\xEF\xBB\xBF[generale]"}},
+       {{'T', "[generale]", "encoding", "the file starts with a byte-order mark"}},
+       0,
+       {"\xC3\xAF\xC2\xBB\xC2\xBF"}},
+      {"a curve's radius class out of 1 to 6",
+       {{'L', "curvad5,  400,  150", "curvas7,  400,  150"}},
+       {{'L', "curvas7", "error 103",
+         "\"curvas7\": the keyword holds no radius class, a digit 1 to 6"}},
+       3,
+       {"1000000"}},
+      {"texts saved as UTF-8",
+       {{'L', "(Sottovia)", "(Sottovia \xC3\xA8)"}, {'L', "(F)", "(Fermata \xC3\xA8)"}},
+       {{'L', "(Sottovia \xC3", "encoding",
+         "cartello_indicatore: field 2 (testo) holds UTF-8 text: the driver reads"},
+        {'L', "(Fermata", "encoding",
+         "cartello_indicatore: field 2 (testo) holds UTF-8 text: the driver reads"}}},
+      {"a negative route length",
+       {{'L', "lunghezza percorso,    31000", "lunghezza percorso, -6999"}},
+       {{'L', "lunghezza percorso", "error 25",
+         "a route length of -6999 m leaves no route to build: keep it in 1..1000000 m"}},
+       1,
+       {"-6974", "beyond the route"}},
+      // Every problem at once, with the words and severity it has alone.
+      {"a mistyped keyword after an error of the same source",
+       {{'T', "segnale,    4400,", "segnale,    6700,"},
+        {'T', "segnale,   17300,", "segnlae,   17300,"}},
+       {{'T', "segnale,    6700", "error 16", "a signal stands on a cell that already holds"},
+        {'T', "segnlae", "unknown-keyword", "did you mean \"segnale\"?"}},
+       3},
+      {"a mistyped keyword after an error of the route source",
+       {{'L', "pendenza,  150,   3", "pendenza,  150,   3.5"},
+        {'T', "segnale,   17300,", "segnlae,   17300,"}},
+       {{'L', "pendenza,  150,", "error 25", "pendenza: field 2 (pendenza) holds \"3.5\""},
+        {'T', "segnlae", "unknown-keyword", "did you mean \"segnale\"?"}},
+       3},
+      {"a station length off the 100 m grid",
+       {{'T', "stazione,    6600, 21,  300", "stazione,    6600, 21,  250"}},
+       {{'T', "stazione,    6600", "error 9", "a station length is not a multiple of 100"}},
+       3},
+      {"a station length off the grid after an earlier error",
+       {{'L', "pendenza,  150,   3", "pendenza,  150,   3.5"},
+        {'T', "stazione,    6600, 21,  300", "stazione,    6600, 21,  250"}},
+       {{'T', "stazione,    6600", "error 9", "a station length is not a multiple of 100"}},
+       3},
+      {"a slowdown in one cell",
+       {{'T', kRallentamenti, kRallentamenti + "rallentamento, 4000, 30, 2, 1, 1, 0\r\n"}},
+       {{'T', "rallentamento", "slowdown-length",
+         "a slowdown 2 m long starts and ends on one cell, which keeps only its start: the "
+         "driver gets no end mark; give it 50 m or more"}},
+       0,
+       {"already held"}},
+  };
+  for (const auto& c : casi) {
+    SCOPED_TRACE(c.errore);
+    const std::string linea = modificato(testo_righe(righe_linea()), 'L', c.modifiche);
+    const std::string treno = modificato(testo_righe(righe_treno()), 'T', c.modifiche);
+    const Compilato r = compila_testi(linea, treno);
+    std::string tutti;
+    for (const Visto& v : r.visti) {
+      tutti += v.file + ":" + std::to_string(v.riga) + " " + v.nome + ": " + v.messaggio + "\n";
+    }
+    EXPECT_EQ(r.stato, c.stato) << tutti;
+    for (const Atteso& a : c.attesi) {
+      const int riga = riga_con(a.file == 'L' ? linea : treno, a.riga);
+      const bool visto = std::any_of(r.visti.begin(), r.visti.end(), [&](const Visto& v) {
+        return v.file == std::string(1, a.file) && v.riga == riga && v.nome == a.nome &&
+               v.messaggio.find(a.nel_messaggio) != std::string::npos;
+      });
+      EXPECT_TRUE(visto) << a.file << ":" << riga << " " << a.nome << ": " << a.nel_messaggio
+                         << "\n"
+                         << tutti;
+    }
+    for (const std::string& m : c.mai)
+      EXPECT_EQ(tutti.find(m), std::string::npos) << m << "\n" << tutti;
+  }
 }
 
 }  // namespace

@@ -185,13 +185,12 @@ void Controllo::codifica(const SorgenteAnalizzata& s) {
 void Controllo::testo_per_il_macchinista(const SorgenteAnalizzata& s, const VoceAnalizzata& v,
                                          size_t k) {
   const CampoLetto& f = v.campi[k];
-  const std::string nome = std::string(v.formato->parola) + ": field " + std::to_string(k + 1) +
-                           " (" + std::string(v.formato->campi[k].nome) + ")";
+  const std::string nome = nome_campo(v.formato, v.formato->parola, k + 1);
   if (const std::optional<ByteEstraneo> b = primo_non_cp1252(f.testo)) {
     avviso("encoding", luogo_di(s.nome, f), f.larghezza,
            b->utf8 ? nome + " holds UTF-8 text: the driver reads \"" + cp1252_a_utf8(f.testo) +
                          "\" for \"" + utf8_mostrabile(f.testo) +
-                         "\"; sources are Windows-1252: save the file so"
+                         "\": the sources are read as Windows-1252; save the file as Windows-1252"
                    : nome + " holds a byte that Windows-1252 does not define");
   }
   if (f.testo.find('"') != std::string::npos) {
@@ -412,8 +411,7 @@ void Controllo::voce(const SorgenteAnalizzata& s, const VoceAnalizzata& a, const
   for (size_t k = 0; k < a.campi.size(); ++k) {
     const CampoFormato& c = v.campi[k];
     const CampoLetto& f = a.campi[k];
-    const std::string nome_campo = std::string(v.parola) + ": field " + std::to_string(k + 1) +
-                                   " (" + std::string(c.nome) + ")";
+    const std::string nome_campo = scenario::nome_campo(&v, v.parola, k + 1);
     if (c.genere == GenereCampo::kTesto) {
       if (c.ruolo == RuoloCampo::kTesto) testo_per_il_macchinista(s, a, k);
       continue;
@@ -441,8 +439,7 @@ void Controllo::voce(const SorgenteAnalizzata& s, const VoceAnalizzata& a, const
     const size_t k = a.campi.size() - 1;
     if (v.campi[k].genere == GenereCampo::kTesto) {
       avviso("text-comma", luogo_di(nome, ultimo), ultimo.larghezza,
-             std::string(v.parola) + ": field " + std::to_string(k + 1) + " (" +
-                 std::string(v.campi[k].nome) + ") ends at its comma, so the driver reads " +
+             nome_campo(&v, v.parola, k + 1) + " ends at its comma, so the driver reads " +
                  citato(ultimo.testo) + " and the rest of the line, " + citato(dopo->campo->testo) +
                  ", is lost; a text holds no comma");
     } else {
@@ -457,7 +454,11 @@ void Controllo::voce(const SorgenteAnalizzata& s, const VoceAnalizzata& a, const
   // What the entries mean along the route.
   const LuogoSorgente campo1 = a.campi.empty() ? luogo_voce : luogo_di(nome, a.campi[0]);
   const int largo1 = a.campi.empty() ? 0 : a.campi[0].larghezza;
-  if (v.id == IdVoce::kLunghezzaPercorso) lunghezza_ = a.valori[0];
+  // A route length the reader refuses makes no route to measure against.
+  if (v.id == IdVoce::kLunghezzaPercorso && !a.valori.empty() && a.valori[0] >= v.campi[0].minimo &&
+      a.valori[0] <= v.campi[0].massimo) {
+    lunghezza_ = a.valori[0];
+  }
   if (v.id == IdVoce::kCurva && !parola_curva(minuscole(a.parola.testo)).lato_scritto) {
     avviso("curve-side", luogo_voce, a.parola.larghezza,
            citato(a.parola.testo) +
@@ -507,8 +508,7 @@ void Controllo::voce(const SorgenteAnalizzata& s, const VoceAnalizzata& a, const
       continue;
     if (a.valori[k] < a.valori[0]) {
       avviso("reversed-extent", luogo_di(nome, a.campi[k]), a.campi[k].larghezza,
-             std::string(parola) + ": field " + std::to_string(k + 1) + " (" +
-                 std::string(v.campi[k].nome) + ") " + std::to_string(a.valori[k]) +
+             nome_campo(&v, parola, k + 1) + " " + std::to_string(a.valori[k]) +
                  " m ends before field 1 (" + std::string(v.campi[0].nome) + ") " +
                  std::to_string(a.valori[0]) + " m");
     }

@@ -123,13 +123,6 @@ size_t campo_del_codice(int32_t codice) {
 }
 
 // "segnale: field 4 (s2)": a field by its entry, number and name.
-std::string nome_campo(const VoceFormato* v, std::string_view parola, size_t k) {
-  std::string s = std::string(v != nullptr ? v->parola : parola) + ": field " + std::to_string(k);
-  if (v != nullptr && k >= 1 && k <= v->campi.size())
-    s += " (" + std::string(v->campi[k - 1].nome) + ")";
-  return s;
-}
-
 // What a field that could not be read should have held.
 std::string atteso(MotivoLettura motivo, int64_t minimo, int64_t massimo) {
   switch (motivo) {
@@ -174,6 +167,13 @@ std::string invisibili(std::string_view t) {
 }
 
 }  // namespace
+
+std::string nome_campo(const VoceFormato* v, std::string_view parola, size_t k) {
+  std::string s = std::string(v != nullptr ? v->parola : parola) + ": field " + std::to_string(k);
+  if (v != nullptr && k >= 1 && k <= v->campi.size())
+    s += " (" + std::string(v->campi[k - 1].nome) + ")";
+  return s;
+}
 
 std::string citato(std::string_view testo) {
   return "\"" + cp1252_a_utf8(testo) + "\"" + invisibili(testo);

@@ -38,7 +38,8 @@ inline constexpr Avviso kAvvisi[] = {
     {"overwritten", "a station on a cell that an earlier entry holds"},
     {"reversed-extent", "an extent that ends before it starts"},
     {"time-order", "a station's scheduled time earlier than the previous one's"},
-    {"encoding", "text that is not Windows-1252 (a UTF-8 file, an undefined byte)"},
+    {"encoding",
+     "text that is not Windows-1252 (a UTF-8 file or byte-order mark, an undefined byte)"},
     {"curve-side", "a curve whose keyword names no side, d or s: the reader turns it right"},
     {"missing-signal",
      "a station, but the route's first, without a distant and then a home "
@@ -66,6 +67,10 @@ struct OpzioniAvvisi {
 // The keyword of either source nearest to `campo` (letter case ignored), or
 // an empty text when none is close enough to be a likely typing mistake.
 std::string parola_chiave_vicina(std::string_view campo);
+
+// An entry's field k (1: the first after the keyword) as messages name it,
+// "pendenza: field 2 (pendenza)"; `parola` names an entry the table lacks.
+std::string nome_campo(const VoceFormato* v, std::string_view parola, size_t k);
 
 // A field's text in quotes, as an author reads it (UTF-8), with the
 // characters nobody sees named after it: "\" 14000\" (it holds a

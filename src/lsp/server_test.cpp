@@ -272,6 +272,28 @@ TEST_F(ServerLspScenarioTest, OpenAndChangePublishBothFilesAndTouchNothingOnDisk
   EXPECT_EQ(cartella_.nomi(), nomi_);
 }
 
+// The editor is told every problem at once, as compile tells it: a
+// mistyped keyword after an error still has its warning.
+TEST_F(ServerLspScenarioTest, AMistypedKeywordAfterAnErrorIsStillTold) {
+  const std::string cambiato = treno_con("segnale,    5600,", "segnale,    4400,");
+  const size_t dopo = cambiato.find("segnale,   17300,");
+  ASSERT_NE(dopo, std::string::npos);
+  const std::string errato = cambiato.substr(0, dopo) + "segnlae" + cambiato.substr(dopo + 7);
+  const int riga = riga_con(errato, "segnlae");
+  const Conversazione c = conversa({kInizio, notifica("initialized"), apri(uri_treno_, errato),
+                                    richiesta(2, "shutdown"), notifica("exit")});
+  const ValoreJson* d = c.diagnostiche(uri_treno_);
+  ASSERT_NE(d, nullptr);
+  bool errore = false, avviso = false;
+  for (const ValoreJson& e : d->lista) {
+    errore = errore || (e["severity"].intero == 1 && e["code"].intero == 16);
+    avviso = avviso || (e["range"]["start"]["line"].intero == riga &&
+                        e["code"].stringa == "unknown-keyword" && e["severity"].intero == 2);
+  }
+  EXPECT_TRUE(errore);
+  EXPECT_TRUE(avviso) << "line " << riga;
+}
+
 TEST_F(ServerLspScenarioTest, QuickChangesArePublishedOnceWithTheLastText) {
   const std::string rotto = treno_con("segnale,    5600,", "segnale,    4400,");
   const std::string salva = notifica("textDocument/didSave", documento(uri_treno_));

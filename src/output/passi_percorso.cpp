@@ -15,7 +15,7 @@ void completa_modello(ModelloPercorso& m) {
   if (!m.celle_create) {
     throw GuastoEsecuzione("nothing to build: reading the route source ended with error " +
                            std::to_string(m.codice_errore) +
-                           " before the route's length was taken");
+                           " before a route length it accepts made the route's cells");
   }
   posa_codici(m);
   controlli_modello(m);
