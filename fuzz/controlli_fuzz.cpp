@@ -751,15 +751,15 @@ std::vector<EventoLsp> messaggi_attesi(std::string_view t) {
       eventi.push_back({MessaggioLsp::kIntestazione, ""});
       continue;
     }
+    if (lunghezza > kMassimoCorpoLsp) {
+      eventi.push_back({MessaggioLsp::kTroppoLungo, ""});
+      return eventi;
+    }
     if (lunghezza > t.size() - i) {
       eventi.push_back({MessaggioLsp::kFine, ""});
       return eventi;
     }
-    if (lunghezza > kMassimoCorpoLsp) {
-      eventi.push_back({MessaggioLsp::kIntestazione, ""});
-    } else {
-      eventi.push_back({MessaggioLsp::kMessaggio, std::string(t.substr(i, lunghezza))});
-    }
+    eventi.push_back({MessaggioLsp::kMessaggio, std::string(t.substr(i, lunghezza))});
     i += lunghezza;
   }
 }
@@ -767,6 +767,7 @@ std::vector<EventoLsp> messaggi_attesi(std::string_view t) {
 const char* nome_esito(MessaggioLsp::Esito e) {
   return e == MessaggioLsp::kMessaggio      ? "a message"
          : e == MessaggioLsp::kIntestazione ? "a refused header"
+         : e == MessaggioLsp::kTroppoLungo  ? "a refused length"
                                             : "the end";
 }
 
@@ -1093,6 +1094,7 @@ void controlla_messaggi_lsp(std::string_view byte) {
         break;
       }
       case MessaggioLsp::kIntestazione:
+      case MessaggioLsp::kTroppoLungo:
         ATTESO(!m.perche.empty(), chi + ": a refused header without a reason");
         break;
       case MessaggioLsp::kFine:

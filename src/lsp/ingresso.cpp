@@ -41,7 +41,8 @@ void IngressoLsp::leggi(const std::shared_ptr<std::istream>& in, const std::shar
     } catch (const std::exception&) {
       m = MessaggioLsp{};  // a stream that fails ends like one that ends
     }
-    const bool fine = m.esito == MessaggioLsp::kFine;
+    // Nothing is read past a message too long to follow.
+    const bool fine = m.esito == MessaggioLsp::kFine || m.esito == MessaggioLsp::kTroppoLungo;
     {
       std::lock_guard<std::mutex> l(s->mutex);
       s->pronto = std::move(m);

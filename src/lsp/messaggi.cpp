@@ -40,6 +40,7 @@ MessaggioLsp leggi_messaggio_lsp(std::istream& in) {
   std::string riga;
   bool con_lunghezza = false;
   size_t lunghezza = 0;
+  std::string testo_lunghezza;  // as the header gives it, its digits alone
   std::string perche;
   bool righe = false;
   while (true) {
@@ -76,6 +77,7 @@ MessaggioLsp leggi_messaggio_lsp(std::istream& in) {
     }
     con_lunghezza = true;
     lunghezza = n;
+    testo_lunghezza = std::string(valore.substr(0, 40));
   }
   if (!con_lunghezza) {
     m.esito = MessaggioLsp::kIntestazione;
@@ -83,13 +85,10 @@ MessaggioLsp leggi_messaggio_lsp(std::istream& in) {
     return m;
   }
   if (lunghezza > kMassimoCorpoLsp) {
-    // Running into the end sets only eofbit: what was skipped tells whether
-    // the whole body was there.
-    in.ignore(static_cast<std::streamsize>(lunghezza));
-    if (static_cast<size_t>(in.gcount()) != lunghezza) return m;  // kFine
-    m.esito = MessaggioLsp::kIntestazione;
-    m.perche = "a message of " + std::to_string(lunghezza) + " bytes, more than the " +
-               std::to_string(kMassimoCorpoLsp) + " read";
+    m.esito = MessaggioLsp::kTroppoLungo;
+    m.perche = "Content-Length " + testo_lunghezza + " is more than the " +
+               std::to_string(kMassimoCorpoLsp) + " bytes" +
+               " a message may hold; the stream cannot be followed past it, so the server ends";
     return m;
   }
   // The body grows as its bytes arrive, so that a length the stream does not

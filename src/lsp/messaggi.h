@@ -12,13 +12,16 @@
 
 namespace scenario {
 
-// The longest body read; a longer one is skipped unread.
+// The longest body read. A longer one is refused at once, unread: no
+// client sends one, and the stream could be followed past it only by
+// draining it, which for a length gone wrong could take minutes.
 inline constexpr size_t kMassimoCorpoLsp = 256u << 20;
 
 struct MessaggioLsp {
   enum Esito {
     kMessaggio,     // `corpo` holds the body
     kIntestazione,  // a header block that gives no usable length: `perche` says why
+    kTroppoLungo,   // a length past kMassimoCorpoLsp: `perche` says it; nothing follows
     kFine,          // the stream ended (in the middle of a message, or between two)
   } esito = kFine;
   std::string corpo;

@@ -13,7 +13,9 @@ namespace {
 std::vector<MessaggioLsp::Esito> esiti(const std::string& flusso) {
   std::istringstream in(flusso);
   std::vector<MessaggioLsp::Esito> e;
-  while (e.empty() || e.back() != MessaggioLsp::kFine) e.push_back(leggi_messaggio_lsp(in).esito);
+  while (e.empty() || (e.back() != MessaggioLsp::kFine && e.back() != MessaggioLsp::kTroppoLungo)) {
+    e.push_back(leggi_messaggio_lsp(in).esito);
+  }
   return e;
 }
 
@@ -29,15 +31,29 @@ TEST(MessaggiLspTest, ABodyTheStreamDoesNotHoldWholeEndsIt) {
       {"a length within the bound, cut off", "Content-Length: 200000000\r\n\r\n{}", {E::kFine}},
       {"a length past the bound, cut off",
        "Content-Length: " + piu_del_massimo + "\r\n\r\n{}",
-       {E::kFine}},
+       {E::kTroppoLungo}},
       {"a length past the bound, beyond the figures kept",
        "Content-Length: 99999999999999999999\r\n\r\n{}",
-       {E::kFine}},
+       {E::kTroppoLungo}},
       {"a whole body, then one cut off",
        "Content-Length: 2\r\n\r\n{}Content-Length: 3\r\n\r\n[]",
        {E::kMessaggio, E::kFine}},
   };
   for (const Caso& c : casi) EXPECT_EQ(esiti(c.flusso), c.attesi) << c.nome;
+}
+
+// A length past the bound is refused as soon as its header is read, however
+// much of the body the stream holds: nothing of it is drained.
+TEST(MessaggiLspTest, ALengthPastTheBoundIsRefusedAtOnce) {
+  const std::string intestazione = "Content-Length: 1000000000000\r\n\r\n";
+  std::istringstream in(intestazione + std::string(1000, 'x'));
+  const MessaggioLsp m = leggi_messaggio_lsp(in);
+  EXPECT_EQ(m.esito, MessaggioLsp::kTroppoLungo);
+  EXPECT_EQ(m.perche,
+            "Content-Length 1000000000000 is more than the " + std::to_string(kMassimoCorpoLsp) +
+                " bytes a message may hold; the stream cannot be followed past it, so the "
+                "server ends");
+  EXPECT_EQ(in.tellg(), std::streampos(static_cast<std::streamoff>(intestazione.size())));
 }
 
 TEST(MessaggiLspTest, ALongBodyReadsWholeAcrossTheReadersPieces) {

@@ -64,6 +64,10 @@ class ServerLsp {
         continue;
       }
       if (m->esito == MessaggioLsp::kFine) return 1;
+      if (m->esito == MessaggioLsp::kTroppoLungo) {
+        rispondi_errore(ValoreJson{}, kErroreSintassi, m->perche);
+        return 1;
+      }
       if (m->esito == MessaggioLsp::kIntestazione) {
         rispondi_errore(ValoreJson{}, kErroreSintassi, m->perche);
       } else if (const std::optional<int> fine = tratta(m->corpo)) {

@@ -111,6 +111,18 @@ TEST(ServerLspTest, ExitEndsWithZeroOnlyAfterShutdown) {
   EXPECT_EQ(conversa({kInizio, notifica("exit"), kInizio}).ricevuti.size(), 1u);
 }
 
+// A message declaring more than the server reads ends the session at once,
+// with the reason told: its body is never waited for.
+TEST(ServerLspTest, AMessageTooLongToReadEndsTheSessionAtOnce) {
+  const Conversazione c =
+      conversa({kInizio, "Content-Length: 1000000000000\r\n\r\n{", richiesta(2, "shutdown")});
+  EXPECT_EQ(c.stato, 1);
+  ASSERT_EQ(c.ricevuti.size(), 2u);
+  EXPECT_EQ(c.ricevuti[1]["error"]["code"].intero, -32700);
+  EXPECT_NE(c.ricevuti[1]["error"]["message"].stringa.find("Content-Length 1000000000000 is more"),
+            std::string::npos);
+}
+
 // A session as an editor holds it, one request after the other, each with
 // the answer it must get.
 TEST_F(ServerLspScenarioTest, ASessionGetsTheAnswerToEachRequest) {
