@@ -133,6 +133,19 @@ std::vector<const VoceFormato*> voci_riconosciute(std::string_view campo, Sorgen
 // Whether `campo` passes the entry's own test.
 bool riconosce(const VoceFormato& v, std::string_view campo);
 
+// A curve's keyword names its direction and radius class after the entry's
+// own word: "curva", then "d" (turning right, the positive direction) or "s"
+// (left, the negative one), then the class digit 1 to 6 ("curvad4"). Each
+// class turns the route by its curvature in radians per metre of arc.
+inline constexpr int kClassiCurva = 6;
+inline constexpr double kCurvatureClassi[kClassiCurva] = {0.0001, 0.0002, 0.0004,
+                                                          0.001,  0.002,  0.003};
+std::string parola_curva(int classe, bool sinistra);
+
+// The signal repetition's keyword names its code system, 4 or 9: the
+// table's keyword with the system's digit in it.
+std::string parola_ripetizione(int sistema);
+
 // What a source is called in messages: "route source", "service source".
 std::string_view nome_sorgente(SorgenteFormato s);
 

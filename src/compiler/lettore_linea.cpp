@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "compiler/lettura_sorgenti.h"
+#include "compiler/passo_tracciato.h"
 #include "compiler/posizioni.h"
 #include "compiler/registratori.h"
 #include "model/numeri.h"
@@ -342,7 +343,8 @@ Passo LettoreLinea::pendenza() {
   }
   const int32_t t = cella_tratto(p);
   if (OsservatoreLettura* o = l_.sorgenti.osservatore; o != nullptr) {
-    if (t > 0 && cursore_ >= t) o->fuori_ordine(l_.luogo_campo(1), IdVoce::kPendenza, p, cursore_ * 50);
+    if (t > 0 && cursore_ >= t)
+      o->fuori_ordine(l_.luogo_campo(1), IdVoce::kPendenza, p, cursore_ * 50);
     // Cells keep the gradient + 100 in one byte.
     if (g < -100 || g > 155)
       o->valore_avvolto(l_.luogo_campo(2), IdVoce::kPendenza, g, basso8(int64_t{g} + 100));
@@ -368,17 +370,11 @@ class LettoreLinea::Avanzamento {
   }
   // n rows going on with the last step unchanged.
   void dritti(int64_t n) {
-    righe(n, [](double dx, double dy, double& px, double& py) {
-      px = dx;
-      py = dy;
-    });
+    righe(n, [](double dx, double dy, double& px, double& py) { passo_dritto(dx, dy, px, py); });
   }
   // n rows turning the step by c radians per metre.
   void curvi(int64_t n, double c) {
-    righe(n, [c](double dx, double dy, double& px, double& py) {
-      px = dx + c * dy;
-      py = dy - c * dx;
-    });
+    righe(n, [c](double dx, double dy, double& px, double& py) { passo_curvo(c, dx, dy, px, py); });
   }
   // Stores the rows computed.
   void scrivi() { t_.metti_doppi(prima_, xs_.size(), xs_.data(), ys_.data()); }
@@ -429,12 +425,11 @@ Passo LettoreLinea::curva(std::string_view minuscolo) {
     return Passo::kFineLettura;
   }
   // Curvature per metre of the radius classes 1 to 6; the first digit found decides.
-  static constexpr double kCurvature[] = {0.0001, 0.0002, 0.0004, 0.001, 0.002, 0.003};
   double c = 0.0;
   bool trovata = false;
-  for (int classe = 1; classe <= 6 && !trovata; ++classe) {
+  for (int classe = 1; classe <= kClassiCurva && !trovata; ++classe) {
     if (minuscolo.find(static_cast<char>('0' + classe)) != std::string_view::npos) {
-      c = kCurvature[classe - 1];
+      c = kCurvatureClassi[classe - 1];
       trovata = true;
     }
   }
