@@ -14,6 +14,7 @@
 #include <typeinfo>
 
 #include "authoring/compila_sorgenti.h"
+#include "authoring/decompila.h"
 #include "cli/riga_comando.h"
 #include "cli/strumento.h"
 #include "compiler/analisi_sorgenti.h"
@@ -308,8 +309,8 @@ std::unique_ptr<Costruzione> costruisci_in_memoria(const std::string& linea,
   s.testo_treno = treno;
   // The analysed form, walked dry, against what the reader reads while it
   // builds: the same entries, fields and cells.
-  AnalisiSorgenti analisi = analizza_sorgenti({nome_sorgente_linea(), linea},
-                                              {nome_sorgente_treno(), treno}, j != 0);
+  AnalisiSorgenti analisi =
+      analizza_sorgenti({nome_sorgente_linea(), linea}, {nome_sorgente_treno(), treno}, j != 0);
   AnnotazioneAnalisi annotazione(analisi, nullptr);
   s.osservatore = &annotazione;
   costruisci(*c, s, [&](const SorgentiScenario& sorgenti) {
@@ -418,11 +419,10 @@ void verificati(Costruzione& a, const std::string& linea, const std::string& tre
   // refused), so such a build records no error; verify rightly flags its
   // files, and the checking pass warns the author of the length.
   if (a.m.voce(kVoceTreno).fine < 0) return;
-  const bool pulite =
-      controlla_sorgenti(
-          analizza_sorgenti({nome_sorgente_linea(), linea}, {nome_sorgente_treno(), treno}),
-          OpzioniAvvisi{})
-          .problemi.empty();
+  const bool pulite = controlla_sorgenti(analizza_sorgenti({nome_sorgente_linea(), linea},
+                                                           {nome_sorgente_treno(), treno}),
+                                         OpzioniAvvisi{})
+                          .problemi.empty();
   CompilatiDaVerificare v;
   v.nome_scenario = kNomeScenario;
   v.numero_treno = kNumeroTreno;
@@ -861,6 +861,48 @@ void controlla_lettore_campi(std::string_view byte) {
   for (unsigned maschera : {0x00u, 0xFFu, 0xAAu, 0x0Eu}) passata_lettore(byte, maschera);
 }
 
+namespace {
+
+// Decompiles a build's files and compiles the sources it wrote: the same
+// bytes, or a difference the decompiler told. A decompilation that tells no
+// difference is held to its word: its sources, compiled again here, give
+// every byte back.
+EsitoGiro giro_decompilato(const Costruzione& c, int32_t j) {
+  if (c.esito != Costruzione::kScritto) return EsitoGiro::kNonScritto;
+  const auto file = [&](FileScenario f) {
+    return c.file.at(nome_file(f, kNomeScenario, kNumeroTreno));
+  };
+  RichiestaDecompilazione r;
+  r.nome_scenario = kNomeScenario;
+  r.numero_treno = kNumeroTreno;
+  if (j != 0) r.tracciato = file(FileScenario::kTracciato);
+  r.voci = file(FileScenario::kVoci);
+  r.celle = file(FileScenario::kCelle);
+  r.nomi = {"plan", "items", "cells"};
+  const Decompilazione d = decompila(r);
+  if (!d.differenze.empty()) {
+    for (const Differenza& x : d.differenze) {
+      ATTESO(!x.messaggio.empty(), "a difference told without saying what differs");
+    }
+    return EsitoGiro::kDifferenze;
+  }
+  ATTESO(d.differenze_in_tutto == 0, "differences counted and none told");
+  const auto di_nuovo = costruisci_in_memoria(d.testi.linea, d.testi.treno, j);
+  ATTESO(di_nuovo->esito == Costruzione::kScritto,
+         "the decompiled sources, told exact, do not build: " + di_nuovo->messaggio);
+  ATTESO(di_nuovo->file == c.file, "the decompiled sources, told exact, give other bytes");
+  return EsitoGiro::kEsatto;
+}
+
+}  // namespace
+
+EsitoGiro giro_decompilazione(std::string_view byte) {
+  const std::vector<std::string_view> parti = dividi(byte, kSeparatoreSorgenti, 2);
+  const std::string linea(parti[0]), treno(parti.size() > 1 ? parti[1] : "");
+  const std::string limitata = percorso_limitato(linea, kMetriInMemoria);
+  return giro_decompilato(*costruisci_in_memoria(limitata, treno, 1), 1);
+}
+
 void controlla_compilazione(std::string_view byte) {
   const std::vector<std::string_view> parti = dividi(byte, kSeparatoreSorgenti, 2);
   const std::string linea(parti[0]), treno(parti.size() > 1 ? parti[1] : "");
@@ -879,6 +921,7 @@ void controlla_compilazione(std::string_view byte) {
     auto a = costruisci_in_memoria(limitata, treno, 1);
     controlla_costruzione(*a, 1, false);
     verificati(*a, limitata, treno, true);
+    giro_decompilato(*a, 1);
   }
   if (limitata != linea) {
     const auto c = costruisci_in_memoria(linea, treno, 0);
