@@ -920,8 +920,8 @@ void controlla_compilazione(std::string_view byte) {
   {
     auto a = costruisci_in_memoria(limitata, treno, 1);
     controlla_costruzione(*a, 1, false);
-    verificati(*a, limitata, treno, true);
     giro_decompilato(*a, 1);
+    verificati(*a, limitata, treno, true);
   }
   if (limitata != linea) {
     const auto c = costruisci_in_memoria(linea, treno, 0);
