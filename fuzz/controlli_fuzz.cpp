@@ -1153,9 +1153,8 @@ void controlla_server_lsp(std::string_view byte) {
     flusso += "Content-Length: " + std::to_string(corpo.size()) + "\r\n\r\n";
     flusso += corpo;
   }
-  std::istringstream in(flusso);
   std::ostringstream out;
-  const int stato = esegui_server_lsp(in, out);
+  const int stato = esegui_server_lsp(std::make_shared<std::istringstream>(flusso), out);
   ATTESO(stato == 0 || stato == 1, "the server ended with status " + std::to_string(stato));
   std::istringstream risposte(out.str());
   for (size_t k = 0;; ++k) {

@@ -1,19 +1,20 @@
 #pragma once
-// The tool's subcommands. Each reads its own arguments (after the command
-// word), writes results to out and diagnostics to err, and returns the exit
-// status; a mistake in its command line is an ErroreUso.
+// The tool's commands, each an entry of the command table (strumento.cpp):
+// what it takes, its help, and what runs it. Each writes results to out and
+// diagnostics to err and returns the exit status; a mistake in its command
+// line is an ErroreUso.
 
 #include "cli/riga_comando.h"
 
 namespace scenario {
 
-int comando_sources(Argomenti& a, Uscite& u);
-int comando_compile(Argomenti& a, Uscite& u);
-int comando_dump(Argomenti& a, Uscite& u);
-int comando_verify(Argomenti& a, Uscite& u);
-int comando_plot(Argomenti& a, Uscite& u);
-int comando_explain(Argomenti& a, Uscite& u);
-int comando_new(Argomenti& a, Uscite& u);
-int comando_lsp(Argomenti& a, Uscite& u);
+extern const Comando kComandoNew;
+extern const Comando kComandoSources;
+extern const Comando kComandoCompile;
+extern const Comando kComandoDump;
+extern const Comando kComandoVerify;
+extern const Comando kComandoPlot;
+extern const Comando kComandoExplain;
+extern const Comando kComandoLsp;
 
 }  // namespace scenario

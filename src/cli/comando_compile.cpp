@@ -91,51 +91,32 @@ void scrivi_json(std::ostream& out, const EsitoCompilazione& e) {
   json.chiudi_oggetto();
 }
 
-}  // namespace
+constexpr OpzioneComando kOpzioni[] = {
+    {"-o", true},  {"--name", true}, {"--train", true},      {"--max-errors", true},
+    {"--no-plan"}, {"--json"},       {"--text-diagnostics"},
+};
 
-int comando_compile(Argomenti& a, Uscite& u) {
+int esegui(const Invocazione& a, Uscite& u) {
   RichiestaCompilazione r;
-  std::vector<std::string> posizionali;
-  std::string cartella;
-  std::string nome;
-  std::string treno;
-  bool json = false;
-  bool testo = false;
-  std::string massimo;
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      aiuto(u.out);
-      return kUscitaRiuscita;
+  const std::vector<std::string>& posizionali = a.posizionali();
+  const std::string cartella = a.valore("-o");
+  std::string nome = a.valore("--name");
+  std::string treno = a.valore("--train");
+  const bool json = a.bandiera("--json");
+  const bool testo = a.bandiera("--text-diagnostics");
+  r.con_tracciato = !a.bandiera("--no-plan");
+  if (a.data("--max-errors")) {
+    const std::string massimo = a.valore("--max-errors");
+    if (massimo.empty() || massimo.size() > 6 ||
+        massimo.find_first_not_of("0123456789") != std::string::npos) {
+      throw ErroreUso("--max-errors takes a whole number, not '" + massimo + "'");
     }
-    if (a.valore("-o", cartella) || a.valore("--name", nome) || a.valore("--train", treno)) {
-      continue;
-    }
-    if (a.valore("--max-errors", massimo)) {
-      if (massimo.empty() || massimo.size() > 6 ||
-          massimo.find_first_not_of("0123456789") != std::string::npos) {
-        throw ErroreUso("--max-errors takes a whole number, not '" + massimo + "'");
-      }
-      r.massimo_problemi = std::stoul(massimo);
-      continue;
-    }
-    if (a.bandiera("--no-plan")) {
-      r.con_tracciato = false;
-    } else if (a.bandiera("--json")) {
-      json = true;
-    } else if (a.bandiera("--text-diagnostics")) {
-      testo = true;
-    } else if (a.e_opzione()) {
-      std::string o = a.prendi();
-      if (!opzione_avviso(o, r.avvisi)) throw ErroreUso("unknown option '" + o + "'");
-    } else {
-      posizionali.push_back(a.prendi());
-    }
+    r.massimo_problemi = std::stoul(massimo);
+  }
+  for (const std::string& o : a.avvisi()) {
+    if (!opzione_avviso(o, r.avvisi)) throw ErroreUso("unknown option '" + o + "'");
   }
   if (testo && !json) throw ErroreUso("--text-diagnostics goes with --json");
-  if (posizionali.size() != 2) {
-    throw ErroreUso("compile takes two sources, ROUTE and SERVICE; " +
-                    std::to_string(posizionali.size()) + " given");
-  }
   r.linea = percorso_utf8(posizionali[0]);
   r.treno = percorso_utf8(posizionali[1]);
   if (!cartella.empty()) r.cartella = percorso_utf8(cartella);
@@ -166,5 +147,17 @@ int comando_compile(Argomenti& a, Uscite& u) {
   }
   return e.stato;
 }
+
+}  // namespace
+
+const Comando kComandoCompile = {"compile",
+                                 "compile a route source and a service source",
+                                 aiuto,
+                                 kOpzioni,
+                                 2,
+                                 2,
+                                 "two sources, ROUTE and SERVICE",
+                                 true,
+                                 esegui};
 
 }  // namespace scenario

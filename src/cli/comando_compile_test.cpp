@@ -758,8 +758,7 @@ TEST(ComandoCompileTest, TheCompiledFilesAreReplacedAsOneSet) {
   const fs::path linea = file_scenario(dir, FileScenario::kSorgenteLinea);
   const fs::path treno = file_scenario(dir, FileScenario::kSorgenteTreno);
   const fs::path out = dir / "out";
-  ASSERT_EQ(esegui_prova({"compile", linea.string(), treno.string(), "-o", out.string()}).stato,
-            0);
+  ASSERT_EQ(esegui_prova({"compile", linea.string(), treno.string(), "-o", out.string()}).stato, 0);
   const std::string piano = leggi_file(file_scenario(out, FileScenario::kTracciato));
   const std::string voci = leggi_file(file_scenario(out, FileScenario::kVoci));
   // A shorter route: every file would change.
@@ -775,8 +774,7 @@ TEST(ComandoCompileTest, TheCompiledFilesAreReplacedAsOneSet) {
   const EsitoStrumento e =
       esegui_prova({"compile", linea.string(), treno.string(), "-o", out.string()});
   EXPECT_EQ(e.stato, 1);
-  EXPECT_NE(e.err.find("; no compiled file was replaced"), std::string::npos)
-      << e.err;
+  EXPECT_NE(e.err.find("; no compiled file was replaced"), std::string::npos) << e.err;
   EXPECT_EQ(leggi_file(file_scenario(out, FileScenario::kTracciato)), piano);
   EXPECT_EQ(leggi_file(file_scenario(out, FileScenario::kVoci)), voci);
   for (const auto& f : fs::directory_iterator(out)) {

@@ -47,6 +47,10 @@ constexpr const char* kAiuto =
     "A file that is truncated, has bytes left over or holds a value its format\n"
     "cannot is reported with the offset of the problem; exit status 1.\n";
 
+void aiuto(std::ostream& out) {
+  out << kAiuto;
+}
+
 enum class Formato { kTabella, kJson, kHex };
 
 std::string riempi(std::string s, size_t larghezza, bool a_destra = true) {
@@ -399,39 +403,24 @@ bool mostra(const std::string& nome, std::optional<TipoCompilato> tipo_dato, For
   return true;
 }
 
-}  // namespace
+constexpr OpzioneComando kOpzioni[] = {
+    {"--json"}, {"--hex"}, {"--text-diagnostics"}, {"--kind", true}};
 
-int comando_dump(Argomenti& a, Uscite& u) {
+int esegui(const Invocazione& a, Uscite& u) {
   Formato formato = Formato::kTabella;
-  bool json_dato = false, hex_dato = false, testo = false;
+  const bool json_dato = a.bandiera("--json"), hex_dato = a.bandiera("--hex"),
+             testo = a.bandiera("--text-diagnostics");
   std::optional<TipoCompilato> tipo;
-  std::vector<std::string> file;
-  std::string parola;
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      u.out << kAiuto;
-      return kUscitaRiuscita;
-    }
-    if (a.bandiera("--json")) {
-      json_dato = true;
-    } else if (a.bandiera("--hex")) {
-      hex_dato = true;
-    } else if (a.bandiera("--text-diagnostics")) {
-      testo = true;
-    } else if (a.valore("--kind", parola)) {
-      tipo = tipo_compilato_da_parola(parola);
-      if (!tipo) throw ErroreUso("unknown kind '" + parola + "': plan, items or cells");
-    } else if (a.e_opzione()) {
-      a.sconosciuta();
-    } else {
-      file.push_back(a.prendi());
-    }
+  if (a.data("--kind")) {
+    const std::string parola = a.valore("--kind");
+    tipo = tipo_compilato_da_parola(parola);
+    if (!tipo) throw ErroreUso("unknown kind '" + parola + "': plan, items or cells");
   }
+  const std::vector<std::string>& file = a.posizionali();
   if (json_dato && hex_dato) throw ErroreUso("--json and --hex cannot go together: choose one");
   if (testo && !json_dato) throw ErroreUso("--text-diagnostics goes with --json");
   if (json_dato) formato = Formato::kJson;
   if (hex_dato) formato = Formato::kHex;
-  if (file.empty()) throw ErroreUso("no file to dump");
   bool tutti = true;
   std::optional<ScrittoreJson> json;
   if (formato == Formato::kJson) {
@@ -445,5 +434,17 @@ int comando_dump(Argomenti& a, Uscite& u) {
   if (json && file.size() > 1) json->chiudi_lista();
   return tutti ? kUscitaRiuscita : kUscitaGuasto;
 }
+
+}  // namespace
+
+const Comando kComandoDump = {"dump",
+                              "show a compiled file as a table, JSON or annotated hex",
+                              aiuto,
+                              kOpzioni,
+                              1,
+                              SIZE_MAX,
+                              "one compiled file or more",
+                              false,
+                              esegui};
 
 }  // namespace scenario

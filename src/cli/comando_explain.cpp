@@ -26,6 +26,10 @@ constexpr const char* kAiuto =
     "fields in order with their units, meanings and the range to keep them in,\n"
     "and an example line. A mistyped keyword is explained as the nearest one.\n";
 
+void aiuto(std::ostream& out) {
+  out << kAiuto;
+}
+
 std::string intervallo(const CampoFormato& c) {
   if (c.genere == GenereCampo::kTesto) {
     return "text, up to " + std::to_string(c.massimo) + " characters";
@@ -150,28 +154,12 @@ const VoceFormato* cerca(const std::string& parola, bool& vicina) {
   return p.empty() ? nullptr : voce_per_parola(p);
 }
 
-}  // namespace
+constexpr OpzioneComando kOpzioni[] = {{"--markdown"}, {"--textmate"}};
 
-int comando_explain(Argomenti& a, Uscite& u) {
-  std::vector<std::string> parole;
-  bool markdown = false;
-  bool textmate = false;
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      u.out << kAiuto;
-      return kUscitaRiuscita;
-    }
-    if (a.bandiera("--markdown")) {
-      markdown = true;
-      continue;
-    }
-    if (a.bandiera("--textmate")) {
-      textmate = true;
-      continue;
-    }
-    if (a.e_opzione()) a.sconosciuta();
-    parole.push_back(a.prendi());
-  }
+int esegui(const Invocazione& a, Uscite& u) {
+  const std::vector<std::string>& parole = a.posizionali();
+  const bool markdown = a.bandiera("--markdown");
+  const bool textmate = a.bandiera("--textmate");
   if (markdown || textmate) {
     if (markdown && textmate) throw ErroreUso("--markdown and --textmate go one at a time");
     if (!parole.empty()) {
@@ -205,5 +193,13 @@ int comando_explain(Argomenti& a, Uscite& u) {
   voce(u.out, *v);
   return kUscitaRiuscita;
 }
+
+}  // namespace
+
+const Comando kComandoExplain = {"explain",   "explain the source format, or one keyword's fields",
+                                 aiuto,       kOpzioni,
+                                 0,           SIZE_MAX,
+                                 "a keyword", false,
+                                 esegui};
 
 }  // namespace scenario

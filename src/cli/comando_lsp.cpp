@@ -2,6 +2,7 @@
 // toolkit/server_lsp.h.
 
 #include <iostream>
+#include <memory>
 
 #include "cli/comandi.h"
 #include "lsp/server.h"
@@ -26,22 +27,30 @@ constexpr const char* kAiuto =
     "format table. Nothing is written, no source is touched.\n"
     "Exit status: 0 after shutdown and exit; 1 when the client went away without.\n";
 
-}  // namespace
+void aiuto(std::ostream& out) {
+  out << kAiuto;
+}
 
-int comando_lsp(Argomenti& a, Uscite& u) {
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      u.out << kAiuto;
-      return kUscitaRiuscita;
-    }
-    a.sconosciuta();
-  }
+int esegui(const Invocazione&, Uscite& u) {
 #ifdef _WIN32
   // Content-Length counts bytes: no CR may be added or taken away.
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);
 #endif
-  return esegui_server_lsp(std::cin, u.out);
+  // Standard input lives as long as the program: the server shares it, never frees it.
+  return esegui_server_lsp(std::shared_ptr<std::istream>(&std::cin, [](std::istream*) {}), u.out);
 }
+
+}  // namespace
+
+const Comando kComandoLsp = {"lsp",
+                             "serve an editor: diagnostics as you type (Language Server Protocol)",
+                             aiuto,
+                             {},
+                             0,
+                             0,
+                             "no argument",
+                             false,
+                             esegui};
 
 }  // namespace scenario

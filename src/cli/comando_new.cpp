@@ -33,6 +33,10 @@ constexpr const char* kAiuto =
     "file is never replaced: the command names it and writes nothing, unless\n"
     "--force is given. Run 'scenario explain' for the whole format.\n";
 
+void aiuto(std::ostream& out) {
+  out << kAiuto;
+}
+
 Righe linea(const std::string& nome, const std::string& treno) {
   return Righe::da({
       "Route source of the scenario " + nome + ", for train " + treno + ".",
@@ -111,27 +115,11 @@ Righe documento(const std::string& riga) {
   return Righe::da({riga});
 }
 
-}  // namespace
+constexpr OpzioneComando kOpzioni[] = {{"--force"}};
 
-int comando_new(Argomenti& a, Uscite& u) {
-  std::vector<std::string> posizionali;
-  bool forza = false;
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      u.out << kAiuto;
-      return kUscitaRiuscita;
-    }
-    if (a.bandiera("--force")) {
-      forza = true;
-      continue;
-    }
-    if (a.e_opzione()) a.sconosciuta();
-    posizionali.push_back(a.prendi());
-  }
-  if (posizionali.size() < 2 || posizionali.size() > 3) {
-    throw ErroreUso("new takes NAME, TRAIN and an optional folder; " +
-                    std::to_string(posizionali.size()) + " given");
-  }
+int esegui(const Invocazione& a, Uscite& u) {
+  const std::vector<std::string>& posizionali = a.posizionali();
+  const bool forza = a.bandiera("--force");
   const std::string& nome = posizionali[0];
   const std::string& treno = posizionali[1];
   if (nome.empty() || treno.empty()) throw ErroreUso("NAME and TRAIN must not be empty");
@@ -161,5 +149,17 @@ int comando_new(Argomenti& a, Uscite& u) {
   }
   return kUscitaRiuscita;
 }
+
+}  // namespace
+
+const Comando kComandoNew = {"new",
+                             "write a small starting scenario that compiles as it stands",
+                             aiuto,
+                             kOpzioni,
+                             2,
+                             3,
+                             "NAME, TRAIN and an optional folder",
+                             false,
+                             esegui};
 
 }  // namespace scenario

@@ -53,6 +53,10 @@ constexpr const char* kAiuto =
     "Exit status: 0 drawn; 3 drawn from sources that hold an error; 1 a file that\n"
     "cannot be read or written; 2 usage error.\n";
 
+void aiuto(std::ostream& out) {
+  out << kAiuto;
+}
+
 double chilometri(const std::string& opzione, const std::string& testo) {
   char* fine = nullptr;
   const double v = std::strtod(testo.c_str(), &fine);
@@ -63,46 +67,19 @@ double chilometri(const std::string& opzione, const std::string& testo) {
   return v;
 }
 
-// Collects the diagnostics and, for the tooltips, where each feature entry is.
-class LuoghiLettura : public DiagnosticheLettura {
- public:
-  using DiagnosticheLettura::DiagnosticheLettura;
-  void voce_registrata(const VoceRegistrata& r) override {
-    luoghi.push_back({std::string(r.formato->parola), r.posizione, r.luogo});
-  }
-  std::vector<LuogoVoce> luoghi;
+constexpr OpzioneComando kOpzioni[] = {
+    {"--name", true}, {"--train", true}, {"-o", true},
+    {"--from", true}, {"--to", true},    {"--no-plan"},
 };
 
-}  // namespace
-
-int comando_plot(Argomenti& a, Uscite& u) {
-  std::string nome;
-  std::string treno;
-  std::string uscita;
-  std::string da_km;
-  std::string a_km;
-  bool con_pianta = true;
-  std::vector<std::string> posizionali;
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      u.out << kAiuto;
-      return kUscitaRiuscita;
-    }
-    if (a.valore("--name", nome) || a.valore("--train", treno) || a.valore("-o", uscita) ||
-        a.valore("--from", da_km) || a.valore("--to", a_km)) {
-      continue;
-    }
-    if (a.bandiera("--no-plan")) {
-      con_pianta = false;
-      continue;
-    }
-    if (a.e_opzione()) a.sconosciuta();
-    posizionali.push_back(a.prendi());
-  }
-  if (posizionali.empty() || posizionali.size() > 2) {
-    throw ErroreUso("plot takes one folder, or two sources (ROUTE SERVICE); " +
-                    std::to_string(posizionali.size()) + " given");
-  }
+int esegui(const Invocazione& a, Uscite& u) {
+  const std::string nome = a.valore("--name");
+  const std::string treno = a.valore("--train");
+  const std::string uscita = a.valore("-o");
+  const std::string da_km = a.valore("--from");
+  const std::string a_km = a.valore("--to");
+  const bool con_pianta = !a.bandiera("--no-plan");
+  const std::vector<std::string>& posizionali = a.posizionali();
   if (uscita.empty())
     throw ErroreUso("no output file: give -o FILE.svg (or -o - for standard output)");
   const bool su_uscita = uscita == "-";
@@ -128,43 +105,36 @@ int comando_plot(Argomenti& a, Uscite& u) {
   int stato = kUscitaRiuscita;
   std::string nome_scenario, numero_treno;
   if (posizionali.size() == 2) {
-    // Compiled in memory with the generator's own steps; nothing is written.
+    // Compiled in memory as compile compiles, with the same diagnostics;
+    // nothing is written.
     const NomiDaSorgenti dai_nomi = nomi_da_sorgenti(posizionali[0], posizionali[1], nome);
     nome_scenario = nome.empty() ? dai_nomi.nome_scenario : nome;
     numero_treno = treno.empty() ? dai_nomi.numero_treno : treno;
-    LuoghiLettura lettura{OpzioniAvvisi{}};
-    SorgentiScenario sorgenti;
-    sorgenti.linea = percorso_utf8(posizionali[0]);
-    sorgenti.treno = percorso_utf8(posizionali[1]);
-    sorgenti.elimina = false;
-    sorgenti.osservatore = &lettura;
-    m.nome_scenario = utf8_a_cp1252(nome_scenario);
-    m.numero_treno = utf8_a_cp1252(numero_treno);
-    m.con_tracciato = 1;
-    memorizza_dati(m, sorgenti);
-    std::vector<Diagnostica> diagnostiche = lettura.diagnostiche(m);
+    RichiestaCompilazione r;
+    r.linea = percorso_utf8(posizionali[0]);
+    r.treno = percorso_utf8(posizionali[1]);
+    r.nome_scenario = utf8_a_cp1252(nome_scenario);
+    r.numero_treno = utf8_a_cp1252(numero_treno);
+    r.in_memoria = true;
+    r.modello = &m;
+    const EsitoCompilazione e = compila_sorgenti(r);
+    stampa_diagnostiche(u.err, e.diagnostiche);
     if (!m.celle_create) {
-      stampa_diagnostiche(u.err, diagnostiche);
       stampa_errore_file(u.err, posizionali[0], "no route was read: nothing to draw");
       return kUscitaGuasto;
     }
-    try {
-      completa_modello(m);
-    } catch (const ErroreFatale& f) {
-      // The check codes have no place: the picture is drawn all the same.
-      Diagnostica x;
-      x.codice = f.numero;
-      x.messaggio = "the model checks found the place of the check codes already in use";
-      diagnostiche.push_back(x);
-    }
-    stampa_diagnostiche(u.err, diagnostiche);
-    for (const Diagnostica& x : diagnostiche) {
-      if (x.livello == Livello::kErrore) stato = kUscitaErroreScenario;
-    }
+    // The model checks' failure keeps the picture: it is drawn all the same.
+    stato = e.stato == kUscitaErrore ? kUscitaErroreScenario : e.stato;
     d.voci = m.voci;
     d.celle = m.celle;
     d.tracciato = &m.tracciato;
-    d.luoghi = std::move(lettura.luoghi);
+    for (const SorgenteAnalizzata* f : {&e.analisi->linea, &e.analisi->treno}) {
+      for (const VoceAnalizzata& v : f->voci) {
+        if (!v.registrata) continue;
+        d.luoghi.push_back({v.formato->id, static_cast<int32_t>(v.posizione().value_or(0)),
+                            v.marcate, LuogoSorgente{f->nome, v.parola.riga, v.parola.colonna}});
+      }
+    }
   } else {
     const ScenarioInCartella s = trova_scenario(percorso_utf8(posizionali[0]), nome, treno);
     nome_scenario = cp1252_a_utf8(s.nome_scenario);
@@ -211,5 +181,11 @@ int comando_plot(Argomenti& a, Uscite& u) {
   u.out << uscita << "\n";
   return stato;
 }
+
+}  // namespace
+
+const Comando kComandoPlot = {
+    "plot", "draw a scenario as one SVG picture",         aiuto, kOpzioni, 1,
+    2,      "one folder, or two sources (ROUTE SERVICE)", false, esegui};
 
 }  // namespace scenario

@@ -482,6 +482,21 @@ TEST(PlotSorgentiTest, SourcesThatHoldAnErrorAreDrawnAsReadWithTheErrorAtItsLine
   EXPECT_EQ(senza.out, "");
 }
 
+// Drawn from sources, the pair is compiled as compile compiles it: the same
+// diagnostics reach the author, warnings included.
+TEST(PlotSorgentiTest, FromSourcesTheAuthorSeesWhatCompileSays) {
+  CartellaTemporanea c;
+  scrivi_sorgenti(c.percorso(), {"velocita,    6800,    305"});
+  const fs::path linea = file_scenario(c.percorso(), FileScenario::kSorgenteLinea);
+  const fs::path treno = file_scenario(c.percorso(), FileScenario::kSorgenteTreno);
+  const EsitoStrumento disegno = esegui_prova({"plot", linea.string(), treno.string(), "-o", "-"});
+  const EsitoStrumento compilato = esegui_prova(
+      {"compile", linea.string(), treno.string(), "-o", (c.percorso() / "out").string()});
+  EXPECT_NE(compilato.err.find(": warning: "), std::string::npos) << compilato.err;
+  EXPECT_EQ(disegno.err, compilato.err);
+  EXPECT_EQ(disegno.stato, compilato.stato);
+}
+
 TEST_F(ComandoPlotTest, AStretchDrawsOnlyItsPartOfTheRoute) {
   const std::string svg = disegna({"--from", "138", "--to", "150.5"});
   controlla_disposizione(svg);

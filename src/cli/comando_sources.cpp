@@ -27,29 +27,21 @@ constexpr const char* kAiuto =
     "\n"
     "  --force        replace them\n";
 
+void aiuto(std::ostream& out) {
+  out << kAiuto;
+}
+
 constexpr FileScenario kTesti[] = {FileScenario::kSorgenteLinea, FileScenario::kSorgenteTreno,
                                    FileScenario::kNote, FileScenario::kRallentamenti,
                                    FileScenario::kSchedaTreno};
 
-}  // namespace
+constexpr OpzioneComando kOpzioni[] = {{"--force"}};
 
-int comando_sources(Argomenti& a, Uscite& u) {
-  std::filesystem::path cartella = ".";
-  int posizionali = 0;
-  bool forza = false;
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      u.out << kAiuto;
-      return kUscitaRiuscita;
-    }
-    if (a.bandiera("--force")) {
-      forza = true;
-      continue;
-    }
-    if (a.e_opzione()) a.sconosciuta();
-    if (++posizionali > 1) throw ErroreUso("too many arguments: sources takes one folder");
-    cartella = percorso_utf8(a.prendi());
-  }
+int esegui(const Invocazione& a, Uscite& u) {
+  const size_t posizionali = a.posizionali().size();
+  const std::filesystem::path cartella =
+      posizionali > 0 ? percorso_utf8(a.posizionali()[0]) : std::filesystem::path(".");
+  const bool forza = a.bandiera("--force");
   // An author's edited sources look just like the example's: never lose them.
   std::vector<std::filesystem::path> percorsi;
   for (FileScenario f : kTesti) {
@@ -67,5 +59,17 @@ int comando_sources(Argomenti& a, Uscite& u) {
   }
   return kUscitaRiuscita;
 }
+
+}  // namespace
+
+const Comando kComandoSources = {"sources",
+                                 "write the carried scenario's five text files into a folder",
+                                 aiuto,
+                                 kOpzioni,
+                                 0,
+                                 1,
+                                 "one folder at most",
+                                 false,
+                                 esegui};
 
 }  // namespace scenario

@@ -44,6 +44,10 @@ constexpr const char* kAiuto =
     "\n"
     "Exit status: 0 consistent; 1 with the list of what fails.\n";
 
+void aiuto(std::ostream& out) {
+  out << kAiuto;
+}
+
 // A problem as compile reports its findings: an error, or a warning for a
 // value only a source out of the format table's ranges gives.
 Diagnostica diagnostica(const ProblemaCompilato& p) {
@@ -95,32 +99,16 @@ void scrivi_json(std::ostream& out, const ScenarioInCartella* s, bool con_tracci
   json.chiudi_oggetto();
 }
 
-}  // namespace
+constexpr OpzioneComando kOpzioni[] = {
+    {"--name", true}, {"--train", true}, {"--json"}, {"--text-diagnostics"}};
 
-int comando_verify(Argomenti& a, Uscite& u) {
-  std::string nome;
-  std::string treno;
-  bool json = false;
-  bool testo = false;
-  std::vector<std::string> posizionali;
-  while (a.prossimo()) {
-    if (a.bandiera("--help") || a.bandiera("-h")) {
-      u.out << kAiuto;
-      return kUscitaRiuscita;
-    }
-    if (a.valore("--name", nome) || a.valore("--train", treno)) continue;
-    if (a.bandiera("--json")) {
-      json = true;
-    } else if (a.bandiera("--text-diagnostics")) {
-      testo = true;
-    } else if (a.e_opzione()) {
-      a.sconosciuta();
-    } else {
-      posizionali.push_back(a.prendi());
-    }
-  }
+int esegui(const Invocazione& a, Uscite& u) {
+  const std::string nome = a.valore("--name");
+  const std::string treno = a.valore("--train");
+  const bool json = a.bandiera("--json");
+  const bool testo = a.bandiera("--text-diagnostics");
+  const std::vector<std::string>& posizionali = a.posizionali();
   if (testo && !json) throw ErroreUso("--text-diagnostics goes with --json");
-  if (posizionali.size() != 1) throw ErroreUso("verify takes one folder");
   ScenarioInCartella s;
   try {
     s = trova_scenario(percorso_utf8(posizionali[0]), nome, treno);
@@ -183,5 +171,17 @@ int comando_verify(Argomenti& a, Uscite& u) {
         << avvisi << "\n";
   return kUscitaGuasto;
 }
+
+}  // namespace
+
+const Comando kComandoVerify = {"verify",
+                                "check a compiled scenario for consistency",
+                                aiuto,
+                                kOpzioni,
+                                1,
+                                1,
+                                "one folder",
+                                false,
+                                esegui};
 
 }  // namespace scenario

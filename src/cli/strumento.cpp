@@ -14,22 +14,10 @@
 namespace scenario {
 namespace {
 
-struct Comando {
-  std::string_view nome;
-  int (*esegui)(Argomenti&, Uscite&);
-  std::string_view descrizione;
-};
-
-constexpr Comando kComandi[] = {
-    {"new", comando_new, "write a small starting scenario that compiles as it stands"},
-    {"sources", comando_sources, "write the carried scenario's five text files into a folder"},
-    {"compile", comando_compile, "compile a route source and a service source"},
-    {"dump", comando_dump, "show a compiled file as a table, JSON or annotated hex"},
-    {"verify", comando_verify, "check a compiled scenario for consistency"},
-    {"plot", comando_plot, "draw a scenario as one SVG picture"},
-    {"explain", comando_explain, "explain the source format, or one keyword's fields"},
-    {"lsp", comando_lsp, "serve an editor: diagnostics as you type (Language Server Protocol)"},
-};
+// In the order --help lists them.
+const Comando* const kComandi[] = {&kComandoNew,     &kComandoSources, &kComandoCompile,
+                                   &kComandoDump,    &kComandoVerify,  &kComandoPlot,
+                                   &kComandoExplain, &kComandoLsp};
 
 void aiuto(std::ostream& out) {
   out << "Usage: " << kNomeStrumento << " [--help] [--version] COMMAND [ARGS...]\n"
@@ -38,8 +26,8 @@ void aiuto(std::ostream& out) {
       << "files the simulator loads, with clear errors, and inspect, verify and plot them.\n"
       << "\n"
       << "Commands:\n";
-  for (const Comando& c : kComandi) {
-    out << "  " << c.nome << std::string(10 - c.nome.size(), ' ') << c.descrizione << "\n";
+  for (const Comando* c : kComandi) {
+    out << "  " << c->nome << std::string(10 - c->nome.size(), ' ') << c->descrizione << "\n";
   }
   out << "\n"
       << "Run '" << kNomeStrumento << " COMMAND --help' (or '" << kNomeStrumento
@@ -79,11 +67,11 @@ int esegui_strumento(const std::vector<std::string>& argomenti, std::ostream& ou
       out << kNomeStrumento << " " << GENERATORE_VERSIONE << "\n";
       return kUscitaRiuscita;
     }
-    for (const Comando& c : kComandi) {
-      if (primo != c.nome) continue;
-      prefisso += " " + std::string(c.nome);
-      Argomenti a(std::move(resto));
-      return c.esegui(a, u);
+    for (const Comando* c : kComandi) {
+      if (primo != c->nome) continue;
+      prefisso += " " + std::string(c->nome);
+      const std::optional<Invocazione> a = leggi_invocazione(*c, std::move(resto), out);
+      return a ? c->esegui(*a, u) : kUscitaRiuscita;
     }
     if (primo.size() > 1 && primo[0] == '-') throw ErroreUso("unknown option '" + primo + "'");
     throw ErroreUso("unknown command '" + primo + "'");

@@ -7,6 +7,7 @@
 #include "compiler/posizioni.h"
 #include "model/numeri.h"
 #include "platform/guasto.h"
+#include "text/cp1252.h"
 
 namespace scenario {
 namespace {
@@ -87,6 +88,15 @@ std::string_view SorgenteAnalizzata::riga(int n) const {
   return std::string_view(testo).substr(da, a - da);
 }
 
+std::string nome_sezione(const CampoLetto& intestazione) {
+  std::string_view t = intestazione.testo;
+  const size_t da = t.find('[');
+  if (da == std::string_view::npos) return "";
+  t.remove_prefix(da);
+  const size_t a = t.find(']');
+  return minuscolo_cp1252(t.substr(0, a == std::string_view::npos ? t.size() : a + 1));
+}
+
 size_t campo_al_posto(const SorgenteAnalizzata& s, const VoceAnalizzata& v, int riga, int colonna) {
   const auto prima = [&](const CampoLetto& c) {
     return std::pair(c.riga_dopo, c.colonna_dopo) <= std::pair(riga, colonna);
@@ -109,7 +119,7 @@ size_t campo_al_posto(const SorgenteAnalizzata& s, const VoceAnalizzata& v, int 
 }
 
 const CampoLetto* SorgenteAnalizzata::intestazione_alla_riga(int riga) const {
-  const CampoLetto* trovata = nullptr;
+  const CampoLetto* trovata = generale && generale->riga <= riga ? &*generale : nullptr;
   for (const CampoChiave& c : altri) {
     if (c.campo.riga > riga) break;
     if (c.genere == GenereCampoChiave::kIntestazione) trovata = &c.campo;
@@ -129,7 +139,11 @@ const CampoLetto* SorgenteAnalizzata::primo_campo_alla_riga(int riga) const {
   auto candidato = [&](const CampoLetto& c) {
     if (c.riga == riga && (primo == nullptr || c.colonna < primo->colonna)) primo = &c;
   };
-  if (const VoceAnalizzata* v = voce_alla_riga(riga)) candidato(v->parola);
+  for (const VoceAnalizzata& v : voci) {
+    if (v.parola.riga > riga) break;
+    candidato(v.parola);
+    for (const CampoLetto& c : v.campi) candidato(c);
+  }
   for (const CampoChiave& c : altri) candidato(c.campo);
   for (const CampoLetto& c : prima_di_generale) candidato(c);
   if (generale) candidato(*generale);

@@ -118,12 +118,13 @@ struct SorgenteAnalizzata {
   // Line `riga` (1-based) without its line end; empty past the last line.
   std::string_view riga(int riga) const;
 
-  // The header in force on line `riga`: the last one on it or above it.
+  // The header in force on line `riga`: the last one on it or above it,
+  // "[generale]" included.
   const CampoLetto* intestazione_alla_riga(int riga) const;
   // The entries whose keyword field stands on line `riga`, the first of them.
   const VoceAnalizzata* voce_alla_riga(int riga) const;
-  // The first field in keyword position on line `riga`: an entry's keyword
-  // or another field; nothing on a line that holds none.
+  // The first field read on line `riga`, of any kind; nothing on a line that
+  // holds none.
   const CampoLetto* primo_campo_alla_riga(int riga) const;
 };
 
@@ -133,6 +134,10 @@ struct SorgenteAnalizzata {
 // place runs from where the reading of it starts (after the separator of the
 // field before it) to where the next one's starts.
 size_t campo_al_posto(const SorgenteAnalizzata& s, const VoceAnalizzata& v, int riga, int colonna);
+
+// A section header's name as the format table writes sections: from its
+// "[" to its first "]", lower case ("[segnali]").
+std::string nome_sezione(const CampoLetto& intestazione);
 
 struct AnalisiSorgenti {
   SorgenteAnalizzata linea, treno;

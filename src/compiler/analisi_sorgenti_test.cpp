@@ -115,7 +115,7 @@ TEST(AnalisiSorgentiTest, EachFieldKnowsWhereTheNextBegins) {
   ASSERT_EQ(c.size(), 3u);
   EXPECT_EQ(s.voci[0].parola.colonna_dopo, 10);  // after the comma
   EXPECT_EQ(c[0].colonna, 12);
-  EXPECT_EQ(c[0].colonna_dopo, 17);  // a blank alone parts the numbers
+  EXPECT_EQ(c[0].colonna_dopo, 15);  // blanks alone part the numbers: past the first
   EXPECT_EQ(c[1].colonna_dopo, 21);  // the blank and the comma after it
   EXPECT_EQ(c[2].riga_dopo, 3);      // the line end
   EXPECT_EQ(c[2].colonna_dopo, 1);
@@ -205,6 +205,89 @@ TEST(AnalisiSorgentiTest, TheFormSaysWhereCompilingStopped) {
   EXPECT_FALSE(a.treno.voci[2].letta);
   EXPECT_TRUE(a.treno.voci[2].completa());
   EXPECT_TRUE(annota.discordanze().empty());
+}
+
+// Each field as the reader splits it: numbers parted by blanks alone are
+// fields of their own, empty fields read as 0, a text keeps its inner blanks.
+TEST(AnalisiSorgentiTest, AnEntrysFieldsAreSplitAsTheReaderReadsThem) {
+  struct Caso {
+    const char* riga;
+    SorgenteFormato sorgente;
+    const char* sezione;
+    std::vector<std::string> valori;  // the fields' texts, in order
+  } casi[] = {
+      {"segnale,    4400,   1, 4", SorgenteFormato::kTreno, "[segnali]", {"4400", "1", "4"}},
+      {"orologio,    10              31            0 ",
+       SorgenteFormato::kTreno,
+       "[generale]",
+       {"10", "31", "0"}},
+      {"indicatori_vmax,  6850,  75,  80,  80,  0,  ,  ,  ,  0",
+       SorgenteFormato::kLinea,
+       "[cartelli]",
+       {"6850", "75", "80", "80", "0", "", "", "", "0"}},
+      {"cartello_indicatore,  3250,   (Sotto via)  ",
+       SorgenteFormato::kLinea,
+       "[indicazioni]",
+       {"3250", "(Sotto via)"}},
+      // The line ends after a comma: the next field is there, empty.
+      {"segnale, 4400,", SorgenteFormato::kTreno, "[segnali]", {"4400", ""}},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.riga);
+    const std::string riga = std::string(c.riga) + "\r\n";
+    const SorgenteAnalizzata s =
+        c.sorgente == SorgenteFormato::kTreno
+            ? treno(crlf({"[generale]"}) + (std::string(c.sezione) == "[generale]"
+                                                ? ""
+                                                : std::string(c.sezione) + "\r\n") +
+                    riga)
+            : linea(linea_minima(std::string(c.sezione) + "\r\n" + riga));
+    ASSERT_FALSE(s.voci.empty());
+    const VoceAnalizzata& v = s.voci.back();
+    std::vector<std::string> valori;
+    for (const CampoLetto& f : v.campi) {
+      if (f.riga == v.parola.riga) valori.push_back(f.testo);
+    }
+    EXPECT_EQ(valori, c.valori);
+  }
+  // A header, a comment, and a route's general entry past its general section
+  // start no entry.
+  const SorgenteAnalizzata t = treno(treno_minimo(crlf({"[segnali]", "  -segnale, 4400"})));
+  EXPECT_TRUE(t.voci.empty());
+  const SorgenteAnalizzata l = linea(linea_minima(crlf({"lunghezza percorso, 31000"})));
+  EXPECT_EQ(parole(l), (std::vector<std::string>{"lunghezza percorso",
+                                                 "ripetizione segnali 4 codici"}));
+}
+
+TEST(AnalisiSorgentiTest, TheCursorIsOnTheFieldWhoseReadingItFollows) {
+  const SorgenteAnalizzata s = treno(crlf({"[generale]", "orologio,  10 31,   0, 9"}));
+  ASSERT_EQ(s.voci.size(), 1u);
+  struct Caso {
+    int colonna;  // zero-based, as an editor counts
+    size_t campo;
+  } casi[] = {
+      {0, 0},  {8, 0},  {9, 1},  {12, 1}, {13, 1},  // up to the blank after 10
+      {14, 2}, {16, 2}, {17, 3}, {21, 3},           // after a comma
+      {22, 4}, {24, 4},                             // left over: the entry has three fields
+  };
+  for (const Caso& c : casi) {
+    EXPECT_EQ(campo_al_posto(s, s.voci[0], 2, c.colonna + 1), c.campo) << c.colonna;
+  }
+  EXPECT_EQ(s.voci[0].valore(2), 31);
+  EXPECT_EQ(s.voci[0].valore(5), std::nullopt);
+}
+
+TEST(AnalisiSorgentiTest, LinesKnowTheirSectionWhateverEndsThem) {
+  const SorgenteAnalizzata s =
+      treno("[generale]\r\nsabbia, 1\n  [segnali]  \rsegnale, 1");
+  ASSERT_EQ(s.inizi_righe.size(), 4u);
+  EXPECT_EQ(s.riga(2), "sabbia, 1");
+  EXPECT_EQ(s.riga(4), "segnale, 1");
+  EXPECT_EQ(s.riga(5), "");
+  ASSERT_NE(s.intestazione_alla_riga(2), nullptr);
+  EXPECT_EQ(nome_sezione(*s.intestazione_alla_riga(2)), "[generale]");
+  ASSERT_NE(s.intestazione_alla_riga(4), nullptr);
+  EXPECT_EQ(nome_sezione(*s.intestazione_alla_riga(4)), "[segnali]");
 }
 
 }  // namespace

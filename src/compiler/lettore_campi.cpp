@@ -167,15 +167,23 @@ int32_t LettoreCampi::leggi_numero() {
     fallisci(MotivoLettura::kOltre32, "a number field is outside the 32-bit range");
   }
   ricorda(inizio_campo_, pos_);
+  const size_t fine_numero = pos_;
   salta_spazi();
-  if (pos_ < testo_.size()) {
+  if (pos_ < testo_.size() && (testo_[pos_] == ',' || fine_riga_qui())) {
     if (testo_[pos_] == ',') {
       ++pos_;
-    } else if (fine_riga_qui()) {
+    } else {
       consuma_fine_riga();
     }
+    segna_dopo();
+  } else {
+    // Numbers parted by blanks alone: the next one's place begins past the
+    // first blank, where an author typing it stands.
+    const size_t qui = pos_;
+    pos_ = std::min(qui, fine_numero + 1);
+    segna_dopo();
+    pos_ = qui;
   }
-  segna_dopo();
   return static_cast<int32_t>(valore);
 }
 

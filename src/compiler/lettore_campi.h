@@ -34,7 +34,10 @@ struct CampoLetto {
   int larghezza = 0;
   std::string testo;
   bool fine_sorgente = false;  // the source ended where the field should begin
-  int riga_dopo = 0;           // where the next field's reading starts
+  // Where the next field's place begins: after this field's separator (a
+  // comma, a line end), or past the first blank when blanks alone part it
+  // from the next number.
+  int riga_dopo = 0;
   int colonna_dopo = 0;
 
   bool operator==(const CampoLetto&) const = default;

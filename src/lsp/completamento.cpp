@@ -1,38 +1,32 @@
 #include "lsp/completamento.h"
 
-#include <algorithm>
-#include <optional>
-#include <string_view>
+#include <string>
 
-#include "lsp/documenti.h"
-#include "lsp/righe.h"
-#include "text/cp1252.h"
+#include "lsp/protocollo.h"
 
 namespace scenario {
 
-void scrivi_completamento(ScrittoreJson& j, const std::string& testo, SorgenteFormato sorgente,
-                          int64_t riga, int64_t carattere) {
+void scrivi_completamento(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t riga,
+                          int64_t carattere) {
   j.apri_lista();
-  const std::optional<RigaTesto> r = riga_lsp(testo, riga);
-  // Inside an entry, after its keyword, no keyword is offered.
-  if (!r || carattere < 0) {
+  if (riga < 0 || carattere < 0 || riga >= static_cast<int64_t>(s.inizi_righe.size())) {
     j.chiudi_lista();
     return;
   }
-  const std::string_view prima =
-      r->testo.substr(0, std::min<size_t>(static_cast<size_t>(carattere), r->testo.size()));
-  if (prima.find(',') != std::string_view::npos) {
+  const int r = static_cast<int>(riga) + 1;
+  const int colonna = static_cast<int>(carattere) + 1;
+  // Inside an entry, after the comma that ends its keyword, no keyword is offered.
+  const CampoLetto* primo = s.primo_campo_alla_riga(r);
+  if (primo != nullptr && primo->riga_dopo == r && primo->colonna_dopo <= colonna) {
     j.chiudi_lista();
     return;
   }
   // The section the line is in: the header on the line itself is what is
   // being written, so it is the one above that counts.
-  std::string sezione;
-  if (riga > 0) {
-    if (const std::optional<RigaTesto> sopra = riga_lsp(testo, riga - 1)) sezione = sopra->sezione;
-  }
+  const CampoLetto* intestazione = s.intestazione_alla_riga(r - 1);
+  const std::string sezione = intestazione != nullptr ? nome_sezione(*intestazione) : "";
   for (const VoceFormato& v : voci_formato()) {
-    if (v.sorgente != sorgente || minuscolo_cp1252(v.sezione) != sezione) continue;
+    if (v.sorgente != s.quale || v.sezione != sezione) continue;
     std::string frammento(v.parola);
     for (size_t i = 0; i < v.campi.size(); ++i) {
       frammento += ", ${" + std::to_string(i + 1) + ":" + std::string(v.campi[i].nome) + "}";
@@ -45,10 +39,9 @@ void scrivi_completamento(ScrittoreJson& j, const std::string& testo, SorgenteFo
     j.campo("insertText", frammento);
     j.chiudi_oggetto();
   }
-  // Section headers at a line's start.
-  const std::string_view scritto = senza_blank(prima);
-  if (scritto.empty() || scritto[0] == '[') {
-    for (const std::string_view h : sezioni_formato(sorgente)) {
+  // Section headers where a line starts, or where one is being typed.
+  if (primo == nullptr || colonna <= primo->colonna || primo->testo.starts_with('[')) {
+    for (const std::string_view h : sezioni_formato(s.quale)) {
       j.apri_oggetto(true);
       j.campo("label", h);
       j.campo("kind", int64_t{9});  // module: a section
@@ -56,6 +49,13 @@ void scrivi_completamento(ScrittoreJson& j, const std::string& testo, SorgenteFo
     }
   }
   j.chiudi_lista();
+}
+
+void rispondi_completamento(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  const PuntoRichiesta q = punto_richiesta(p);
+  const SorgenteAnalizzata* a = stato.analisi(q.uri);
+  if (a == nullptr) return j.nullo();
+  scrivi_completamento(j, *a, q.riga, q.carattere);
 }
 
 }  // namespace scenario

@@ -4,14 +4,19 @@
 // after its keyword, nothing.
 
 #include <cstdint>
-#include <string>
 
-#include "compiler/formato.h"
+#include "compiler/analisi_sorgenti.h"
+#include "lsp/stato.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
 
-void scrivi_completamento(ScrittoreJson& j, const std::string& testo, SorgenteFormato sorgente,
-                          int64_t riga, int64_t carattere);
+// The items for a cursor at line `riga`, character `carattere` (zero-based)
+// of the source whose analysed form is `s`.
+void scrivi_completamento(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t riga,
+                          int64_t carattere);
+
+// textDocument/completion.
+void rispondi_completamento(ScrittoreJson& j, const StatoLsp& s, const ValoreJson& p);
 
 }  // namespace scenario

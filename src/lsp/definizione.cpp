@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
-
-#include "lsp/righe.h"
 
 namespace scenario {
 namespace {
@@ -17,10 +16,12 @@ struct Luogo {
 };
 
 // The entry's line from its keyword to its last character.
-Luogo luogo_voce(const RigaTesto& r, const VoceInRiga& v) {
-  size_t a = r.testo.size();
-  while (a > v.parola_da && (r.testo[a - 1] == ' ' || r.testo[a - 1] == '\t')) --a;
-  return {r.numero, v.parola_da, a};
+Luogo luogo_voce(const SorgenteAnalizzata& s, const VoceAnalizzata& v) {
+  const std::string_view riga = s.riga(v.parola.riga);
+  size_t a = riga.size();
+  const size_t da = static_cast<size_t>(v.parola.colonna - 1);
+  while (a > da && (riga[a - 1] == ' ' || riga[a - 1] == '\t')) --a;
+  return {v.parola.riga - 1, da, a};
 }
 
 struct Tratto {
@@ -30,17 +31,16 @@ struct Tratto {
 
 // The stretches of the route source's gradients (each to the next gradient's
 // position, the last to the route's end) and curves (start to start plus arc).
-void tratti(const std::string& linea, std::vector<Tratto>& pendenze, std::vector<Tratto>& curve) {
-  for (const RigaTesto& r : righe_lsp(linea)) {
-    const std::optional<VoceInRiga> v = voce_in_riga(r.testo, SorgenteFormato::kLinea, r.sezione);
-    if (!v) continue;
-    const std::optional<int64_t> p = numero_del_campo(r.testo, *v, 0);
+void tratti(const SorgenteAnalizzata& linea, std::vector<Tratto>& pendenze,
+            std::vector<Tratto>& curve) {
+  for (const VoceAnalizzata& v : linea.voci) {
+    const std::optional<int64_t> p = v.posizione();
     if (!p) continue;
-    if (v->voce->parola == "pendenza") {
-      pendenze.push_back({*p, std::numeric_limits<int64_t>::max(), luogo_voce(r, *v)});
-    } else if (v->voce->parola == "curva") {
-      const int64_t l = numero_del_campo(r.testo, *v, 1).value_or(0);
-      curve.push_back({*p, *p + std::max<int64_t>(l, 0) + 1, luogo_voce(r, *v)});
+    if (v.formato->id == IdVoce::kPendenza) {
+      pendenze.push_back({*p, std::numeric_limits<int64_t>::max(), luogo_voce(linea, v)});
+    } else if (v.formato->id == IdVoce::kCurva) {
+      const int64_t l = v.valore(2).value_or(0);
+      curve.push_back({*p, *p + std::max<int64_t>(l, 0) + 1, luogo_voce(linea, v)});
     }
   }
   // A gradient holds from its position to the next greater one.
@@ -61,16 +61,16 @@ void scrivi_definizione(ScrittoreJson& j, const Documenti& documenti, const Punt
     j.nullo();
     return;
   }
-  const std::optional<RigaTesto> r = riga_lsp(it->second.testo, p.riga);
-  const std::optional<VoceInRiga> v =
-      r ? voce_in_riga(r->testo, *sorgente, r->sezione) : std::nullopt;
-  if (!v) {
+  const bool da_treno = *sorgente == SorgenteFormato::kTreno;
+  const SorgenteAnalizzata& questa =
+      analisi_documento(it->second, *sorgente, da_treno ? c->treno : c->linea);
+  const VoceAnalizzata* v = questa.voce_alla_riga(static_cast<int>(p.riga) + 1);
+  if (v == nullptr) {
     j.nullo();
     return;
   }
-  const bool da_treno = *sorgente == SorgenteFormato::kTreno;
-  const std::optional<std::string> linea =
-      da_treno ? testo_sorgente_lsp(documenti, c->uri_linea, c->linea) : it->second.testo;
+  const std::shared_ptr<const SorgenteAnalizzata> linea =
+      analisi_sorgente_lsp(documenti, c->uri_linea, c->linea, SorgenteFormato::kLinea);
   if (!linea) {
     j.nullo();
     return;
@@ -78,7 +78,7 @@ void scrivi_definizione(ScrittoreJson& j, const Documenti& documenti, const Punt
   std::vector<Tratto> pendenze, curve;
   tratti(*linea, pendenze, curve);
   if (da_treno) {
-    const std::optional<int64_t> q = posizione_della_voce(r->testo, *v);
+    const std::optional<int64_t> q = v->posizione();
     if (!q) {
       j.nullo();
       return;
@@ -111,21 +111,24 @@ void scrivi_definizione(ScrittoreJson& j, const Documenti& documenti, const Punt
       if (t.luogo.riga == p.riga) tratto = &t;
     }
   }
-  const std::optional<std::string> treno = testo_sorgente_lsp(documenti, c->uri_treno, c->treno);
+  const std::shared_ptr<const SorgenteAnalizzata> treno =
+      analisi_sorgente_lsp(documenti, c->uri_treno, c->treno, SorgenteFormato::kTreno);
   if (tratto == nullptr || !treno) {
     j.nullo();
     return;
   }
   j.apri_lista();
-  for (const RigaTesto& s : righe_lsp(*treno)) {
-    const std::optional<VoceInRiga> w = voce_in_riga(s.testo, SorgenteFormato::kTreno, s.sezione);
-    if (!w) continue;
-    const std::optional<int64_t> q = posizione_della_voce(s.testo, *w);
+  for (const VoceAnalizzata& w : treno->voci) {
+    const std::optional<int64_t> q = w.posizione();
     if (!q || *q < tratto->da || *q >= tratto->a) continue;
-    const Luogo l = luogo_voce(s, *w);
+    const Luogo l = luogo_voce(*treno, w);
     scrivi_luogo(j, c->uri_treno, l.riga, static_cast<int64_t>(l.da), static_cast<int64_t>(l.a));
   }
   j.chiudi_lista();
+}
+
+void rispondi_definizione(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  scrivi_definizione(j, stato.documenti, punto_richiesta(p));
 }
 
 }  // namespace scenario

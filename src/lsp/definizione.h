@@ -10,6 +10,7 @@
 
 #include "lsp/documenti.h"
 #include "lsp/protocollo.h"
+#include "lsp/stato.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
@@ -17,5 +18,8 @@ namespace scenario {
 // The result of textDocument/definition: a list of locations, null when the
 // cursor is on no such entry or the partner cannot be read.
 void scrivi_definizione(ScrittoreJson& j, const Documenti& documenti, const PuntoRichiesta& p);
+
+// textDocument/definition.
+void rispondi_definizione(ScrittoreJson& j, const StatoLsp& s, const ValoreJson& p);
 
 }  // namespace scenario

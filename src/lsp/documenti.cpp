@@ -9,6 +9,7 @@
 #include "platform/file_atomico.h"
 #include "platform/guasto.h"
 #include "platform/percorsi_utf8.h"
+#include "platform/utf8.h"
 #include "text/cp1252.h"
 #include "text/nomi_file.h"
 
@@ -19,12 +20,8 @@ std::string testo_da_editore(std::string_view utf8) {
   r.reserve(utf8.size());
   size_t inizio = 0;  // of the run not yet converted
   for (size_t i = 0; i < utf8.size();) {
-    const unsigned char c = static_cast<unsigned char>(utf8[i]);
-    const bool quattro = c >= 0xF0 && c <= 0xF4 && i + 3 < utf8.size() &&
-                         (static_cast<unsigned char>(utf8[i + 1]) & 0xC0) == 0x80 &&
-                         (static_cast<unsigned char>(utf8[i + 2]) & 0xC0) == 0x80 &&
-                         (static_cast<unsigned char>(utf8[i + 3]) & 0xC0) == 0x80;
-    if (!quattro) {
+    // A character past the Basic Multilingual Plane: two UTF-16 units.
+    if (sequenza_utf8(utf8, i) != 4) {
       ++i;
       continue;
     }
@@ -167,6 +164,29 @@ std::optional<Coppia> coppia_di(const Documenti& documenti, const std::string& u
   return c;
 }
 
+const SorgenteAnalizzata& analisi_documento(const Documento& d, SorgenteFormato sorgente,
+                                            const std::string& nome) {
+  if (!d.analisi || d.analisi->quale != sorgente || d.analisi->nome != nome) {
+    d.analisi = std::make_shared<const SorgenteAnalizzata>(
+        analizza_sorgente(sorgente, TestoSorgente{nome, d.testo}));
+  }
+  return *d.analisi;
+}
+
+std::shared_ptr<const SorgenteAnalizzata> analisi_sorgente_lsp(const Documenti& documenti,
+                                                               const std::string& uri,
+                                                               const std::string& percorso,
+                                                               SorgenteFormato sorgente) {
+  if (auto it = documenti.find(uri); it != documenti.end()) {
+    analisi_documento(it->second, sorgente, percorso);
+    return it->second.analisi;
+  }
+  const std::optional<std::string> testo = testo_sorgente_lsp(documenti, uri, percorso);
+  if (!testo) return nullptr;
+  return std::make_shared<const SorgenteAnalizzata>(
+      analizza_sorgente(sorgente, TestoSorgente{percorso, *testo}));
+}
+
 std::optional<std::string> testo_sorgente_lsp(const Documenti& documenti, const std::string& uri,
                                               const std::string& percorso) {
   if (auto it = documenti.find(uri); it != documenti.end()) return it->second.testo;
@@ -190,6 +210,11 @@ size_t scostamento(const std::string& testo, int64_t riga, int64_t carattere) {
     ++i;
   }
   return i;
+}
+
+void applica_modifica(Documento& d, const ValoreJson& modifica) {
+  d.analisi.reset();
+  applica_modifica(d.testo, modifica);
 }
 
 void applica_modifica(std::string& testo, const ValoreJson& modifica) {

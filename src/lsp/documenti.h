@@ -12,10 +12,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "compiler/analisi_sorgenti.h"
 #include "compiler/formato.h"
 #include "text/lettore_json.h"
 
@@ -24,6 +26,8 @@ namespace scenario {
 struct Documento {
   std::string testo;  // Windows-1252, as the reader reads it
   int64_t versione = 0;
+  // Its analysed form, made when first asked for after the text changed.
+  mutable std::shared_ptr<const SorgenteAnalizzata> analisi;
 };
 
 // The open documents, by URI.
@@ -53,6 +57,18 @@ std::optional<SorgenteFormato> sorgente_di(const std::string& uri);
 // rule does not name. A partner found nowhere keeps the name it would have.
 std::optional<Coppia> coppia_di(const Documenti& documenti, const std::string& uri);
 
+// The analysed form of an open document, which is source `sorgente` and is
+// named `nome` (its path, UTF-8) in diagnostics.
+const SorgenteAnalizzata& analisi_documento(const Documento& d, SorgenteFormato sorgente,
+                                            const std::string& nome);
+
+// The analysed form of a source: the open document's, else its file's on
+// disk; nothing when it is neither open nor readable.
+std::shared_ptr<const SorgenteAnalizzata> analisi_sorgente_lsp(const Documenti& documenti,
+                                                               const std::string& uri,
+                                                               const std::string& percorso,
+                                                               SorgenteFormato sorgente);
+
 // A source's text: the open document's, else its file's on disk; nothing
 // when it is neither open nor readable.
 std::optional<std::string> testo_sorgente_lsp(const Documenti& documenti, const std::string& uri,
@@ -65,5 +81,7 @@ size_t scostamento(const std::string& testo, int64_t riga, int64_t carattere);
 // Applies one entry of didChange's contentChanges: the whole text, or a range
 // replaced. ParametriErrati when it has no text.
 void applica_modifica(std::string& testo, const ValoreJson& modifica);
+// The same on an open document, whose analysed form is then made anew.
+void applica_modifica(Documento& d, const ValoreJson& modifica);
 
 }  // namespace scenario

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "lsp/righe.h"
+#include "lsp/protocollo.h"
 
 namespace scenario {
 namespace {
@@ -27,19 +27,21 @@ std::string documentazione(const CampoFormato& c) {
 
 }  // namespace
 
-void scrivi_firma(ScrittoreJson& j, const std::string& testo, SorgenteFormato sorgente,
-                  int64_t riga, int64_t carattere) {
-  const std::optional<RigaTesto> r = riga_lsp(testo, riga);
-  std::optional<VoceInRiga> v;
-  if (r && carattere >= 0) v = voce_in_riga(r->testo, sorgente, r->sezione);
-  const size_t indice = v ? campo_alla_colonna(*v, std::min(static_cast<size_t>(carattere),
-                                                            static_cast<size_t>(r->testo.size())))
-                          : 0;
-  if (!v || v->voce->campi.empty() || indice > v->voce->campi.size()) {
+void scrivi_firma(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t riga, int64_t carattere) {
+  const int r = static_cast<int>(riga) + 1;
+  const VoceAnalizzata* v =
+      riga >= 0 && carattere >= 0 && riga < static_cast<int64_t>(s.inizi_righe.size())
+          ? s.voce_alla_riga(r)
+          : nullptr;
+  // A cursor past the line's end is at its end.
+  const int64_t fine = static_cast<int64_t>(s.riga(r).size());
+  const size_t indice =
+      v != nullptr ? campo_al_posto(s, *v, r, static_cast<int>(std::min(carattere, fine)) + 1) : 0;
+  if (v == nullptr || v->formato->campi.empty() || indice > v->formato->campi.size()) {
     j.nullo();
     return;
   }
-  const VoceFormato& vf = *v->voce;
+  const VoceFormato& vf = *v->formato;
   std::string etichetta(vf.parola);
   std::vector<std::pair<size_t, size_t>> parametri;
   for (const CampoFormato& c : vf.campi) {
@@ -72,6 +74,13 @@ void scrivi_firma(ScrittoreJson& j, const std::string& testo, SorgenteFormato so
   // On the keyword the first field is next.
   j.campo("activeParameter", static_cast<int64_t>(indice == 0 ? 0 : indice - 1));
   j.chiudi_oggetto();
+}
+
+void rispondi_firma(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  const PuntoRichiesta q = punto_richiesta(p);
+  const SorgenteAnalizzata* a = stato.analisi(q.uri);
+  if (a == nullptr) return j.nullo();
+  scrivi_firma(j, *a, q.riga, q.carattere);
 }
 
 }  // namespace scenario

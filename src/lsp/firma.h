@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <string>
 
-#include "compiler/formato.h"
+#include "compiler/analisi_sorgenti.h"
+#include "lsp/stato.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
 
 // The result of textDocument/signatureHelp: null off an entry and past its
 // last field.
-void scrivi_firma(ScrittoreJson& j, const std::string& testo, SorgenteFormato sorgente,
-                  int64_t riga, int64_t carattere);
+void scrivi_firma(ScrittoreJson& j, const SorgenteAnalizzata& s, int64_t riga, int64_t carattere);
+
+// textDocument/signatureHelp.
+void rispondi_firma(ScrittoreJson& j, const StatoLsp& s, const ValoreJson& p);
 
 }  // namespace scenario

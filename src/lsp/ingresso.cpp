@@ -6,8 +6,9 @@
 
 namespace scenario {
 
-IngressoLsp::IngressoLsp(std::istream& in)
-    : stato_(std::make_shared<Stato>()), filo_([&in, s = stato_] { leggi(in, s); }) {}
+IngressoLsp::IngressoLsp(std::shared_ptr<std::istream> in)
+    : stato_(std::make_shared<Stato>()),
+      filo_([in = std::move(in), s = stato_] { leggi(in, s); }) {}
 
 IngressoLsp::~IngressoLsp() {
   bool in_lettura = false;
@@ -27,7 +28,7 @@ IngressoLsp::~IngressoLsp() {
   }
 }
 
-void IngressoLsp::leggi(std::istream& in, const std::shared_ptr<Stato>& s) {
+void IngressoLsp::leggi(const std::shared_ptr<std::istream>& in, const std::shared_ptr<Stato>& s) {
   while (true) {
     {
       std::unique_lock<std::mutex> l(s->mutex);
@@ -36,7 +37,7 @@ void IngressoLsp::leggi(std::istream& in, const std::shared_ptr<Stato>& s) {
     }
     MessaggioLsp m;
     try {
-      m = leggi_messaggio_lsp(in);
+      m = leggi_messaggio_lsp(*in);
     } catch (const std::exception&) {
       m = MessaggioLsp{};  // a stream that fails ends like one that ends
     }

@@ -3,7 +3,9 @@
 // a thread of its own so that the server can wait for it until a deadline and
 // do its delayed work (the diagnostics of a buffer that stopped changing) in
 // the meantime. The thread reads one message at a time, when the server asks
-// for the next, so nothing is read past the exit notification.
+// for the next, so nothing is read past the exit notification. It shares the
+// ownership of the stream it reads: a thread left blocked on a stream that
+// never ends keeps it alive until the program ends.
 
 #include <chrono>
 #include <condition_variable>
@@ -21,7 +23,7 @@ class IngressoLsp {
  public:
   using Istante = std::chrono::steady_clock::time_point;
 
-  explicit IngressoLsp(std::istream& in);
+  explicit IngressoLsp(std::shared_ptr<std::istream> in);
   ~IngressoLsp();
   IngressoLsp(const IngressoLsp&) = delete;
   IngressoLsp& operator=(const IngressoLsp&) = delete;
@@ -41,7 +43,7 @@ class IngressoLsp {
     bool finito = false;  // the stream ended: every later call gets kFine
     std::optional<MessaggioLsp> pronto;
   };
-  static void leggi(std::istream& in, const std::shared_ptr<Stato>& s);
+  static void leggi(const std::shared_ptr<std::istream>& in, const std::shared_ptr<Stato>& s);
 
   std::shared_ptr<Stato> stato_;
   std::thread filo_;

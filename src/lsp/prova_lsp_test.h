@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -77,12 +78,11 @@ inline Conversazione conversa(const std::vector<std::string>& grezzi,
                               std::chrono::milliseconds ritardo = std::chrono::hours(1)) {
   std::string tutto;
   for (const std::string& g : grezzi) tutto += g;
-  std::istringstream in(tutto);
   std::ostringstream out;
   Conversazione c;
   OpzioniServerLsp o;
   o.ritardo = ritardo;
-  c.stato = esegui_server_lsp(in, out, o);
+  c.stato = esegui_server_lsp(std::make_shared<std::istringstream>(tutto), out, o);
   c.ricevuti = leggi_risposte(out.str());
   return c;
 }

@@ -10,17 +10,12 @@
 #include <utility>
 #include <vector>
 
-#include "lsp/completamento.h"
-#include "lsp/definizione.h"
 #include "lsp/diagnostiche.h"
 #include "lsp/documenti.h"
-#include "lsp/firma.h"
 #include "lsp/ingresso.h"
 #include "lsp/messaggi.h"
+#include "lsp/metodi.h"
 #include "lsp/protocollo.h"
-#include "lsp/simboli.h"
-#include "lsp/spiegazione.h"
-#include "lsp/suggerimenti.h"
 #include "text/cp1252.h"
 #include "text/scrittore_json.h"
 
@@ -52,54 +47,10 @@ void scrivi_valore(ScrittoreJson& j, const ValoreJson& v) {
   }
 }
 
-void scrivi_capacita(ScrittoreJson& j) {
-  j.apri_oggetto();
-  j.chiave("capabilities");
-  j.apri_oggetto();
-  // Columns are UTF-16 units, the protocol's default, named all the same.
-  j.campo("positionEncoding", "utf-16");
-  j.chiave("textDocumentSync");
-  j.apri_oggetto();
-  j.chiave("openClose");
-  j.booleano(true);
-  j.campo("change", int64_t{1});  // the whole text on every change
-  j.chiave("save");
-  j.apri_oggetto(true);
-  j.chiave("includeText");
-  j.booleano(false);
-  j.chiudi_oggetto();
-  j.chiudi_oggetto();
-  j.chiave("hoverProvider");
-  j.booleano(true);
-  j.chiave("documentSymbolProvider");
-  j.booleano(true);
-  j.chiave("completionProvider");
-  j.apri_oggetto(true);
-  j.chiudi_oggetto();
-  j.chiave("signatureHelpProvider");
-  j.apri_oggetto(true);
-  j.chiave("triggerCharacters");
-  j.apri_lista(true);
-  j.stringa(",");
-  j.chiudi_lista();
-  j.chiudi_oggetto();
-  j.chiave("inlayHintProvider");
-  j.booleano(true);
-  j.chiave("definitionProvider");
-  j.booleano(true);
-  j.chiudi_oggetto();
-  j.chiave("serverInfo");
-  j.apri_oggetto(true);
-  j.campo("name", "scenario");
-  j.campo("version", GENERATORE_VERSIONE);
-  j.chiudi_oggetto();
-  j.chiudi_oggetto();
-}
-
 class ServerLsp {
  public:
-  ServerLsp(std::istream& in, std::ostream& out, const OpzioniServerLsp& o)
-      : ingresso_(in), out_(out), ritardo_(o.ritardo) {}
+  ServerLsp(std::shared_ptr<std::istream> in, std::ostream& out, const OpzioniServerLsp& o)
+      : ingresso_(std::move(in)), out_(out), ritardo_(o.ritardo) {}
 
   int esegui() {
     while (true) {
@@ -175,16 +126,6 @@ class ServerLsp {
     return std::nullopt;
   }
 
-  // The open document a request is about and which source it is; nothing for
-  // a file not open or one the naming rule does not name.
-  const Documento* documento(const std::string& uri, SorgenteFormato& sorgente) const {
-    const auto it = documenti_.find(uri);
-    const std::optional<SorgenteFormato> s = sorgente_di(uri);
-    if (it == documenti_.end() || !s) return nullptr;
-    sorgente = *s;
-    return &it->second;
-  }
-
   void richiesta(const ValoreJson& id, const std::string& metodo, const ValoreJson& p) {
     if (!iniziato_ && metodo != "initialize") {
       rispondi_errore(id, kNonIniziato, "the server has not been initialized");
@@ -194,7 +135,6 @@ class ServerLsp {
       rispondi_errore(id, kRichiestaInvalida, "the server is shutting down");
       return;
     }
-    SorgenteFormato sorgente = SorgenteFormato::kLinea;
     if (metodo == "initialize") {
       if (iniziato_) {
         rispondi_errore(id, kRichiestaInvalida, "the server is already initialized");
@@ -202,59 +142,21 @@ class ServerLsp {
       }
       if (p.tipo != ValoreJson::kOggetto) throw ParametriErrati{"params must be an object"};
       iniziato_ = true;
-      rispondi(id, scrivi_capacita);
+      rispondi(id, scrivi_inizio_lsp);
     } else if (metodo == "shutdown") {
       compila_scaduti(true);  // what the editor last typed is still shown
       chiuso_ = true;
       rispondi(id, [](ScrittoreJson& j) { j.nullo(); });
-    } else if (metodo == "textDocument/hover") {
-      const PuntoRichiesta q = punto_richiesta(p);
-      std::optional<Spiegazione> s;
-      // A file not open has nothing to explain: the answer is empty.
-      if (const Documento* d = documento(q.uri, sorgente)) {
-        const std::optional<Coppia> c = coppia_di(documenti_, q.uri);
-        const auto m = c ? modelli_.find(c->uri_treno) : modelli_.end();
-        s = spiega_campo(d->testo, sorgente, q.riga, q.carattere,
-                         m == modelli_.end() ? nullptr : &m->second);
+    } else if (const MetodoLsp* m = metodo_lsp(metodo)) {
+      const StatoLsp stato{documenti_, modelli_};
+      // The parameters are read before anything is sent: one that is wrong
+      // is answered as an error, not as half a result.
+      std::ostringstream risultato;
+      {
+        ScrittoreJson r(risultato);
+        m->gestore(r, stato, p);
       }
-      rispondi(id, [&](ScrittoreJson& j) { scrivi_spiegazione(j, s); });
-    } else if (metodo == "textDocument/completion") {
-      const PuntoRichiesta q = punto_richiesta(p);
-      const Documento* d = documento(q.uri, sorgente);
-      rispondi(id, [&](ScrittoreJson& j) {
-        if (d == nullptr) return j.nullo();
-        scrivi_completamento(j, d->testo, sorgente, q.riga, q.carattere);
-      });
-    } else if (metodo == "textDocument/signatureHelp") {
-      const PuntoRichiesta q = punto_richiesta(p);
-      const Documento* d = documento(q.uri, sorgente);
-      rispondi(id, [&](ScrittoreJson& j) {
-        if (d == nullptr) return j.nullo();
-        scrivi_firma(j, d->testo, sorgente, q.riga, q.carattere);
-      });
-    } else if (metodo == "textDocument/inlayHint") {
-      const std::string& uri = uri_richiesta(p);
-      const ValoreJson& intervallo = membro(p, "range", ValoreJson::kOggetto);
-      const int64_t prima =
-          membro(membro(intervallo, "start", ValoreJson::kOggetto), "line", ValoreJson::kIntero)
-              .intero;
-      const int64_t ultima =
-          membro(membro(intervallo, "end", ValoreJson::kOggetto), "line", ValoreJson::kIntero)
-              .intero;
-      const Documento* d = documento(uri, sorgente);
-      rispondi(id, [&](ScrittoreJson& j) {
-        if (d == nullptr) return j.nullo();
-        scrivi_suggerimenti(j, d->testo, sorgente, prima, ultima);
-      });
-    } else if (metodo == "textDocument/definition") {
-      const PuntoRichiesta q = punto_richiesta(p);
-      rispondi(id, [&](ScrittoreJson& j) { scrivi_definizione(j, documenti_, q); });
-    } else if (metodo == "textDocument/documentSymbol") {
-      const Documento* d = documento(uri_richiesta(p), sorgente);
-      rispondi(id, [&](ScrittoreJson& j) {
-        if (d == nullptr) return j.nullo();
-        scrivi_simboli(j, d->testo, sorgente);
-      });
+      rispondi_grezzo(id, risultato.str());
     } else {
       rispondi_errore(id, kMetodoIgnoto, "unknown method " + metodo);
     }
@@ -280,7 +182,7 @@ class ServerLsp {
         auto it = documenti_.find(uri);
         if (it == documenti_.end()) return std::nullopt;  // a file not open
         for (const ValoreJson& c : membro(p, "contentChanges", ValoreJson::kLista).lista) {
-          applica_modifica(it->second.testo, c);
+          applica_modifica(it->second, c);
         }
         if (const ValoreJson* v = d.trova("version"); v && v->tipo == ValoreJson::kIntero) {
           it->second.versione = v->intero;
@@ -365,6 +267,10 @@ class ServerLsp {
     scrivi_messaggio_lsp(out_, notifica_diagnostiche(uri, versione, diagnostiche, c));
   }
 
+  void rispondi_grezzo(const ValoreJson& id, const std::string& risultato) {
+    rispondi(id, [&](ScrittoreJson& j) { j.grezzo(risultato); });
+  }
+
   template <typename Scrivi>
   void rispondi(const ValoreJson& id, Scrivi scrivi) {
     std::ostringstream corpo;
@@ -412,8 +318,9 @@ class ServerLsp {
 
 }  // namespace
 
-int esegui_server_lsp(std::istream& in, std::ostream& out, const OpzioniServerLsp& opzioni) {
-  return ServerLsp(in, out, opzioni).esegui();
+int esegui_server_lsp(std::shared_ptr<std::istream> in, std::ostream& out,
+                      const OpzioniServerLsp& opzioni) {
+  return ServerLsp(std::move(in), out, opzioni).esegui();
 }
 
 }  // namespace scenario

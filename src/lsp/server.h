@@ -8,14 +8,15 @@
 // open and on save, and after a quiet interval on change, so that typing does
 // not compile at every key.
 //
-// The server's parts, one file each: documenti_lsp (buffers, pairs,
-// positions), righe_lsp (lines and fields), diagnostiche_lsp,
-// spiegazione_lsp (hover), completamento_lsp, simboli_lsp, firma_lsp
-// (signature help), suggerimenti_lsp (inlay hints), definizione_lsp, and
-// ingresso_lsp, the input read ahead so that waiting has a deadline.
+// The server's parts, one file each: documenti (buffers, pairs, positions,
+// each buffer's analysed form), diagnostiche, spiegazione (hover),
+// completamento, simboli, firma (signature help), suggerimenti (inlay hints),
+// definizione, and ingresso, the input read ahead so that waiting has a
+// deadline.
 
 #include <chrono>
 #include <iosfwd>
+#include <memory>
 
 namespace scenario {
 
@@ -29,6 +30,8 @@ struct OpzioniServerLsp {
 // followed shutdown, 1 otherwise. Diagnostics still waiting for their quiet
 // interval are published before shutdown is answered, and dropped by exit or
 // the end of the stream.
-int esegui_server_lsp(std::istream& in, std::ostream& out, const OpzioniServerLsp& opzioni = {});
+// The server shares the ownership of `in` with the thread that reads it.
+int esegui_server_lsp(std::shared_ptr<std::istream> in, std::ostream& out,
+                      const OpzioniServerLsp& opzioni = {});
 
 }  // namespace scenario

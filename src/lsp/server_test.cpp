@@ -368,7 +368,7 @@ size_t pubblicati(const std::string& flusso, const std::string& uri, int64_t ver
 
 TEST_F(ServerLspScenarioTest, AChangeIsPublishedWhenTheEditorFallsQuiet) {
   Tubo ingresso, uscita;
-  std::istream in(&ingresso);
+  auto in = std::make_shared<std::istream>(&ingresso);
   std::ostream out(&uscita);
   OpzioniServerLsp o;
   o.ritardo = std::chrono::milliseconds(150);
@@ -469,7 +469,7 @@ TEST_F(ServerLspScenarioTest, APartnerDeletedWhileTheOtherIsOpenIsSaidToBeMissin
   std::string primo;
   {
     Tubo ingresso, uscita;
-    std::istream in(&ingresso);
+    auto in = std::make_shared<std::istream>(&ingresso);
     std::ostream out(&uscita);
     OpzioniServerLsp o;
     o.ritardo = std::chrono::milliseconds(0);

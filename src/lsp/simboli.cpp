@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "lsp/protocollo.h"
-#include "lsp/righe.h"
 #include "text/cp1252.h"
 
 namespace scenario {
@@ -36,40 +35,50 @@ void scrivi(ScrittoreJson& j, const Simbolo& s) {
 
 }  // namespace
 
-void scrivi_simboli(ScrittoreJson& j, const std::string& testo, SorgenteFormato sorgente) {
+void scrivi_simboli(ScrittoreJson& j, const SorgenteAnalizzata& s) {
   std::vector<Simbolo> sezioni;
-  for (const RigaTesto& r : righe_lsp(testo)) {
-    const std::string_view t = senza_blank(r.testo);
-    if (!t.empty() && t[0] == '[') {
-      const size_t chiusa = t.find(']');
-      Simbolo s;
-      s.nome = cp1252_a_utf8(t.substr(0, chiusa == std::string_view::npos ? t.size() : chiusa + 1));
-      s.riga = s.fine = r.numero;
-      s.kind = 3;  // namespace
-      sezioni.push_back(std::move(s));
-    } else if (!sezioni.empty()) {
-      if (const std::optional<VoceInRiga> v = voce_in_riga(r.testo, sorgente, r.sezione)) {
-        Simbolo s;
-        s.nome = std::string(v->voce->parola);
-        const bool stazione = v->voce->parola == "stazione";
-        if (stazione && v->campi.size() == v->voce->campi.size()) {
-          const CampoInRiga& nome = v->campi.back();
-          s.nome += " " + cp1252_a_utf8(r.testo.substr(nome.da, nome.a - nome.da));
-        }
-        if (!v->voce->campi.empty() && v->voce->campi[0].unita == "m" && !v->campi.empty()) {
-          const CampoInRiga& p = v->campi[0];
-          s.dettaglio = cp1252_a_utf8(r.testo.substr(p.da, p.a - p.da)) + " m";
-        }
-        s.riga = s.fine = r.numero;
-        s.kind = stazione ? 19 : 14;  // object, constant
-        sezioni.back().figli.push_back(std::move(s));
-      }
+  std::vector<const CampoLetto*> intestazioni;
+  if (s.generale) intestazioni.push_back(&*s.generale);
+  for (const CampoChiave& c : s.altri) {
+    if (c.genere == GenereCampoChiave::kIntestazione) intestazioni.push_back(&c.campo);
+  }
+  const int64_t ultima = static_cast<int64_t>(s.inizi_righe.size()) - 1;
+  for (size_t i = 0; i < intestazioni.size(); ++i) {
+    const CampoLetto& h = *intestazioni[i];
+    Simbolo sezione;
+    const std::string_view t = h.testo;
+    const size_t da = t.find('['), a = t.find(']', da);
+    sezione.nome = cp1252_a_utf8(t.substr(da, a == std::string_view::npos ? a : a - da + 1));
+    sezione.riga = h.riga - 1;
+    // To the line before the next header, the last one to the source's end.
+    sezione.fine = i + 1 < intestazioni.size() ? intestazioni[i + 1]->riga - 2 : ultima;
+    sezione.kind = 3;  // namespace
+    sezioni.push_back(std::move(sezione));
+  }
+  size_t k = 0;
+  for (const VoceAnalizzata& v : s.voci) {
+    while (k + 1 < intestazioni.size() && intestazioni[k + 1]->riga <= v.parola.riga) ++k;
+    if (sezioni.empty()) break;
+    Simbolo simbolo;
+    simbolo.nome = std::string(v.formato->parola);
+    const bool stazione = v.formato->genere == GenereVoce::kStazione;
+    if (stazione && v.completa()) simbolo.nome += " " + cp1252_a_utf8(v.campi.back().testo);
+    if (!v.formato->campi.empty() && v.formato->campi[0].unita == "m" && !v.campi.empty()) {
+      simbolo.dettaglio = cp1252_a_utf8(v.campi[0].testo) + " m";
     }
-    if (!sezioni.empty()) sezioni.back().fine = r.numero;
+    simbolo.riga = simbolo.fine = v.parola.riga - 1;
+    simbolo.kind = stazione ? 19 : 14;  // object, constant
+    sezioni[k].figli.push_back(std::move(simbolo));
   }
   j.apri_lista();
-  for (const Simbolo& s : sezioni) scrivi(j, s);
+  for (const Simbolo& sezione : sezioni) scrivi(j, sezione);
   j.chiudi_lista();
+}
+
+void rispondi_simboli(ScrittoreJson& j, const StatoLsp& stato, const ValoreJson& p) {
+  const SorgenteAnalizzata* a = stato.analisi(uri_richiesta(p));
+  if (a == nullptr) return j.nullo();
+  scrivi_simboli(j, *a);
 }
 
 }  // namespace scenario

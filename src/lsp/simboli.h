@@ -4,11 +4,15 @@
 
 #include <string>
 
-#include "compiler/formato.h"
+#include "compiler/analisi_sorgenti.h"
+#include "lsp/stato.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
 
-void scrivi_simboli(ScrittoreJson& j, const std::string& testo, SorgenteFormato sorgente);
+void scrivi_simboli(ScrittoreJson& j, const SorgenteAnalizzata& s);
+
+// textDocument/documentSymbol.
+void rispondi_simboli(ScrittoreJson& j, const StatoLsp& s, const ValoreJson& p);
 
 }  // namespace scenario

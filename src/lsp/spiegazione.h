@@ -10,6 +10,7 @@
 #include <string>
 
 #include "lsp/diagnostiche.h"
+#include "lsp/stato.h"
 #include "text/scrittore_json.h"
 
 namespace scenario {
@@ -20,11 +21,13 @@ struct Spiegazione {
   size_t da = 0, a = 0;
 };
 
-std::optional<Spiegazione> spiega_campo(const std::string& testo, SorgenteFormato sorgente,
-                                        int64_t riga, int64_t carattere,
-                                        const ModelloCompilato* modello);
+std::optional<Spiegazione> spiega_campo(const SorgenteAnalizzata& s, int64_t riga,
+                                        int64_t carattere, const ModelloCompilato* modello);
 
 // The hover's result: the explanation with its range, or null.
 void scrivi_spiegazione(ScrittoreJson& j, const std::optional<Spiegazione>& s);
+
+// textDocument/hover.
+void rispondi_spiegazione(ScrittoreJson& j, const StatoLsp& s, const ValoreJson& p);
 
 }  // namespace scenario

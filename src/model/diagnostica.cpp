@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "model/codici_errore.h"
+#include "platform/utf8.h"
 #include "text/cp1252.h"
 
 namespace scenario {
@@ -69,8 +70,8 @@ std::string formatta_diagnostica(const Diagnostica& d, std::string_view senza_lu
   std::vector<std::string_view> caratteri;
   const std::string_view riga = d.riga_sorgente;
   for (size_t i = 0; i < riga.size();) {
-    size_t j = i + 1;
-    while (j < riga.size() && (static_cast<unsigned char>(riga[j]) & 0xC0) == 0x80) ++j;
+    const size_t n = sequenza_utf8(riga, i);
+    const size_t j = i + (n == 0 ? 1 : n);
     caratteri.push_back(riga.substr(i, j - i));
     i = j;
   }

@@ -156,9 +156,6 @@ struct ModelloPercorso {
   // Checked access: an index outside 0..N, or an array never created, fails.
   Cella& cella(int64_t i);
   const Cella& cella(int64_t i) const;
-  bool cella_esiste(int64_t i) const {
-    return celle_create && i >= 0 && i < static_cast<int64_t>(celle.size());
-  }
   Voce& voce(int64_t i);
   const Voce& voce(int64_t i) const;
 

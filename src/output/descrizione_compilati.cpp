@@ -1,5 +1,9 @@
 #include "output/descrizione_compilati.h"
 
+#include <optional>
+#include <string_view>
+
+#include "compiler/formato.h"
 #include "compiler/valori_impaccati.h"
 
 namespace scenario {
@@ -83,7 +87,10 @@ std::string lettura_voce(int i, const Voce& v, Lettura lettura, int64_t grezzo) 
   return n(grezzo / 3600) + ":" + due(grezzo / 60 % 60) + ":" + due(grezzo % 60);
 }
 
-std::string nome_tipo_cella(uint8_t tipo) {
+namespace {
+
+// The name of each kind of cell the model knows; nothing for any other.
+std::optional<std::string_view> nome_noto(uint8_t tipo) {
   switch (tipo) {
     case kNessuno:
       return "-";
@@ -106,16 +113,24 @@ std::string nome_tipo_cella(uint8_t tipo) {
     case kCodice:
       return "code";
     case kAbbattimento:
-      return "abbattimento";
+      // The mark an entry of that keyword leaves where its value is 0 or less.
+      return voce_formato(IdVoce::kAbbattimento).parola;
     case kCartello:
       return "text board";
     default:
-      return "kind " + std::to_string(tipo);
+      return std::nullopt;
   }
 }
 
+}  // namespace
+
+std::string nome_tipo_cella(uint8_t tipo) {
+  const std::optional<std::string_view> n = nome_noto(tipo);
+  return n ? std::string(*n) : "kind " + std::to_string(tipo);
+}
+
 bool tipo_cella_noto(uint8_t tipo) {
-  return !nome_tipo_cella(tipo).starts_with("kind ");
+  return nome_noto(tipo).has_value();
 }
 
 std::string ruolo_voce(int i, const Voce& v) {

@@ -70,7 +70,6 @@ class LettoreLE {
   size_t posizione() const { return pos_; }
   size_t restanti() const { return byte_.size() - pos_; }
   bool alla_fine() const { return pos_ == byte_.size(); }
-  bool con_campi() const { return campi_ != nullptr; }
 
  private:
   std::string nome(std::string_view campo, std::string_view coda = {}) const;

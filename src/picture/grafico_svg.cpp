@@ -9,7 +9,9 @@
 #include <unordered_map>
 
 #include "compiler/posizioni.h"
+#include "compiler/valori_impaccati.h"
 #include "output/descrizione_compilati.h"
+#include "platform/utf8.h"
 #include "text/cp1252.h"
 
 namespace scenario {
@@ -49,12 +51,6 @@ std::string breve(double v) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%g", v);
   return buf;
-}
-
-// Characters, not bytes, of a UTF-8 text.
-size_t caratteri(std::string_view s) {
-  return static_cast<size_t>(std::count_if(
-      s.begin(), s.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 struct Punto {
@@ -262,7 +258,7 @@ void etichetta(std::ostringstream& s, const Rettangolo& r, const std::string& te
 }
 
 Rettangolo scatola(double x0, double y0, const std::string& testo) {
-  return {x0, y0, x0 + larghezza_etichetta(caratteri(testo), kCorpoEtichetta),
+  return {x0, y0, x0 + larghezza_etichetta(caratteri_utf8(testo), kCorpoEtichetta),
           y0 + kCorpoEtichetta * 1.3};
 }
 
@@ -389,18 +385,19 @@ class Grafico {
   std::string km(int64_t pos) const { return testo_progressiva(progressiva(d_.voci, pos)); }
 
   // " (keyword entry at FILE:LINE)" for a feature drawn from sources.
-  std::string luogo(const char* voce, const std::function<bool(int32_t)>& stessa) const {
+  static std::string detto(const LuogoVoce& l) {
+    return "; " + std::string(voce_formato(l.voce).parola) + " entry at " + l.luogo.file + ":" +
+           std::to_string(l.luogo.riga);
+  }
+  std::string luogo(IdVoce voce, const std::function<bool(int32_t)>& stessa) const {
     for (const LuogoVoce& l : d_.luoghi) {
-      if (l.voce != voce || !stessa(l.posizione)) continue;
-      return "; " + l.voce + " entry at " + l.luogo.file + ":" + std::to_string(l.luogo.riga);
+      if (l.voce == voce && stessa(l.posizione)) return detto(l);
     }
     return "";
   }
-  std::string luogo_cella(const std::string& voce, size_t k) const {
+  std::string luogo_cella(IdVoce voce, size_t k) const {
     const auto it = luoghi_per_cella_.find({voce, static_cast<int64_t>(k)});
-    if (it == luoghi_per_cella_.end()) return "";
-    const LuogoVoce& l = *it->second;
-    return "; " + l.voce + " entry at " + l.luogo.file + ":" + std::to_string(l.luogo.riga);
+    return it == luoghi_per_cella_.end() ? "" : detto(*it->second);
   }
 
   // Station items: 1 upward, for as long as they hold a station.
@@ -426,9 +423,9 @@ class Grafico {
   static int64_t posizione_punto(size_t k) { return (static_cast<int64_t>(k) - 1) * 50; }
 
   void raccogli_elementi() {
-    // Point features by keyword and cell; the first entry of a cell is the one it holds.
+    // Point features by entry and cell; the first entry of a cell is the one it holds.
     for (const LuogoVoce& l : d_.luoghi) {
-      luoghi_per_cella_.emplace(std::pair(l.voce, int64_t{cella_punto(l.posizione)}), &l);
+      for (const int32_t c : l.celle) luoghi_per_cella_.emplace(std::pair(l.voce, int64_t{c}), &l);
     }
     // For each cell, the first slowdown end from it on.
     std::vector<size_t> fine_da(d_.celle.size() + 1, d_.celle.size());
@@ -444,16 +441,16 @@ class Grafico {
                            "station " + nome + " at " + std::to_string(p) + " m (" + km(p) +
                                "), type " + std::to_string(v.tipo) + ", from " +
                                std::to_string(v.inizio) + " to " + std::to_string(v.fine) + " m" +
-                               luogo("stazione", [p](int32_t q) { return q == p; })});
+                               luogo(IdVoce::kStazione, [p](int32_t q) { return q == p; })});
     });
     const char* nomi_segnale[] = {"", "Distant", "Home"};
     for (size_t k = 0; k < d_.celle.size(); ++k) {
       const Cella& c = d_.celle[k];
       const int64_t pos = posizione_punto(k);
       if (c.tipo == kSegnale) {
-        // dato4 = rapp x 10 + left kind x 3 + right kind.
-        const int combinato = std::abs(c.dato4 % 10);
-        const int sx = combinato / 3, dx = combinato % 3;
+        // The kinds of the left and the right signal, as the recorder packed them.
+        const TipiSegnale tipi = spacchetta_tipi(c.dato4);
+        const int sx = std::abs(tipi.sx), dx = std::abs(tipi.dx);
         const int tipo = sx != 0 ? sx : dx;
         const std::string nome = tipo >= 1 && tipo <= 2 ? nomi_segnale[tipo] : "Signal";
         std::string lati;
@@ -470,22 +467,23 @@ class Grafico {
                              lati + " at " + std::to_string(pos) + " m (" + km(pos) + ")";
         if (!stazione.empty()) titolo += ", protecting " + stazione;
         elementi_.push_back(
-            {Genere::kSegnale, pos, tipo, testo, titolo + luogo_cella("segnale", k)});
+            {Genere::kSegnale, pos, tipo, testo, titolo + luogo_cella(IdVoce::kSegnale, k)});
       } else if (c.tipo == kCartello) {
         const int i = c.dato1;
         const std::string testo =
             i >= 0 && i < kNumeroVoci ? cp1252_a_utf8(d_.voci[static_cast<size_t>(i)].nome) : "";
         elementi_.push_back({Genere::kCartello, pos, 0, righe_cartello(testo),
                              "text board at " + std::to_string(pos) + " m (" + km(pos) +
-                                 "): " + testo + luogo_cella("cartello_indicatore", k)});
+                                 "): " + testo + luogo_cella(IdVoce::kCartelloIndicatore, k)});
       } else if (c.tipo == kIndicatoriVMax) {
-        // Each of dato1 to dato3 holds a left speed x 20 plus the right one / 5.
+        // Each of dato1 to dato3 holds one speed of each board, as the recorder packed them.
         Elemento e{Genere::kIndicatori, pos, 0, "", ""};
         std::array<int, 3> destra{};
         const int16_t dati[3] = {c.dato1, c.dato2, c.dato3};
-        for (int j = 0; j < 3; ++j) {
-          e.velocita_tabella[static_cast<size_t>(j)] = dati[j] / 20;
-          destra[static_cast<size_t>(j)] = dati[j] % 20 * 5;
+        for (size_t j = 0; j < 3; ++j) {
+          const VelocitaCartelli v = spacchetta_velocita(dati[j]);
+          e.velocita_tabella[j] = v.sinistra;
+          destra[j] = v.destra;
         }
         const auto tre = [](const std::array<int, 3>& v) {
           return std::to_string(v[0]) + "/" + std::to_string(v[1]) + "/" + std::to_string(v[2]);
@@ -496,7 +494,7 @@ class Grafico {
         e.titolo = "speed indicator boards at " + std::to_string(pos) + " m (" + km(pos) +
                    "): left " + tre(e.velocita_tabella) + " km/h" +
                    (con_destra ? ", right " + tre(destra) + " km/h" : "") +
-                   luogo_cella("indicatori_vmax", k);
+                   luogo_cella(IdVoce::kIndicatoriVMax, k);
         elementi_.push_back(e);
       } else if (c.tipo == kInizioRallentamento) {
         // The end is the first end cell from the start on; a start and end
@@ -519,7 +517,7 @@ class Grafico {
                    " m (" + km(pos) + ") to " + std::to_string(fine) + " m, " +
                    std::to_string(fine - pos) + " m" +
                    (avviso >= 0 ? ", warning at " + std::to_string(avviso) + " m" : "") +
-                   luogo_cella("rallentamento", k);
+                   luogo_cella(IdVoce::kRallentamento, k);
         elementi_.push_back(e);
       }
     }
@@ -945,7 +943,7 @@ class Grafico {
           << "\"><title>montagna type " << static_cast<int>(tipo) << ", " << inizio * 50 << "-"
           << k * 50 << " m"
           << testo_xml(luogo(
-                 "montagna",
+                 IdVoce::kMontagna,
                  [inizio](int32_t p) { return cella_tratto(p) == static_cast<int64_t>(inizio); }))
           << "</title></rect>\n";
       }
@@ -1046,7 +1044,7 @@ class Grafico {
   double larghezza_utile_;
   double min_x_ = 0, min_y_ = 0, scala_ = 1, ox_ = 0, oy_ = 0;
   std::vector<Elemento> elementi_;
-  std::map<std::pair<std::string, int64_t>, const LuogoVoce*> luoghi_per_cella_;
+  std::map<std::pair<IdVoce, int64_t>, const LuogoVoce*> luoghi_per_cella_;
   Posatore posatore_;
   int senza_etichetta_ = 0;
 };

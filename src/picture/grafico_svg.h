@@ -21,14 +21,16 @@
 #include <utility>
 #include <vector>
 
+#include "compiler/formato.h"
 #include "model/modello.h"
 
 namespace scenario {
 
 // Where the reader found one feature entry.
 struct LuogoVoce {
-  std::string voce;       // its keyword: "stazione", "segnale", "cartello_indicatore"...
-  int32_t posizione = 0;  // the position the entry gives, in metres
+  IdVoce voce = IdVoce::kStazione;
+  int32_t posizione = 0;       // the position the entry gives, in metres
+  std::vector<int32_t> celle;  // the cells it gave a kind to
   LuogoSorgente luogo;
 };
 

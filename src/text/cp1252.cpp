@@ -3,6 +3,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/utf8.h"
+
 namespace scenario {
 namespace {
 
@@ -20,54 +22,21 @@ int byte_di(char32_t cp) {
   return -1;
 }
 
-void aggiungi_utf8(std::string& s, char32_t cp) {
-  if (cp < 0x80) {
-    s += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    s += static_cast<char>(0xC0 | (cp >> 6));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    s += static_cast<char>(0xE0 | (cp >> 12));
-    s += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
 }  // namespace
 
 std::string utf8_a_cp1252(std::string_view u) {
   std::string out;
   out.reserve(u.size());
-  size_t i = 0;
-  while (i < u.size()) {
-    unsigned char b = static_cast<unsigned char>(u[i]);
-    int len = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
-    char32_t cp = 0;
-    bool valido = len > 0 && i + len <= u.size();
-    if (valido) {
-      cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-      for (int k = 1; k < len; ++k) {
-        unsigned char c = static_cast<unsigned char>(u[i + k]);
-        if ((c & 0xC0) != 0x80) {
-          valido = false;
-          break;
-        }
-        cp = (cp << 6) | (c & 0x3F);
-      }
-    }
-    // Overlong forms and surrogates are not UTF-8 either.
-    if (valido && ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
-                   (len == 4 && cp < 0x10000) || (cp >= 0xD800 && cp <= 0xDFFF))) {
-      valido = false;
-    }
-    if (!valido) {
+  for (size_t i = 0; i < u.size();) {
+    const size_t n = sequenza_utf8(u, i);
+    if (n == 0) {
       out += '?';
       ++i;
       continue;
     }
-    int byte = byte_di(cp);
+    const int byte = byte_di(punto_utf8(u, i, n));
     out += byte < 0 ? '?' : static_cast<char>(byte);
-    i += static_cast<size_t>(len);
+    i += n;
   }
   return out;
 }
@@ -87,29 +56,11 @@ std::string cp1252_a_utf8(std::string_view s) {
 std::string utf8_mostrabile(std::string_view s) {
   std::string out;
   out.reserve(s.size());
-  size_t i = 0;
-  while (i < s.size()) {
-    const auto b = static_cast<unsigned char>(s[i]);
-    const size_t len = b < 0x80         ? 1
-                       : (b >> 5) == 6  ? 2
-                       : (b >> 4) == 14 ? 3
-                       : (b >> 3) == 30 ? 4
-                                        : 0;
-    char32_t cp = len == 1 ? b : len == 2 ? (b & 0x1F) : len == 3 ? (b & 0x0F) : (b & 0x07);
-    bool valido = len > 0 && i + len <= s.size();
-    for (size_t k = 1; valido && k < len; ++k) {
-      const auto c = static_cast<unsigned char>(s[i + k]);
-      valido = (c & 0xC0) == 0x80;
-      cp = (cp << 6) | (c & 0x3F);
-    }
-    if (valido &&
-        ((len == 2 && cp < 0x80) || (len == 3 && cp < 0x800) ||
-         (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)) || (cp >= 0xD800 && cp <= 0xDFFF))) {
-      valido = false;
-    }
-    if (valido) {
-      out.append(s.substr(i, len));
-      i += len;
+  for (size_t i = 0; i < s.size();) {
+    const size_t n = sequenza_utf8(s, i);
+    if (n > 0) {
+      out.append(s.substr(i, n));
+      i += n;
     } else {
       out += cp1252_a_utf8(s.substr(i, 1));
       ++i;
@@ -137,10 +88,7 @@ std::optional<ByteEstraneo> primo_non_cp1252(std::string_view t) {
     const auto c = static_cast<unsigned char>(t[i]);
     if (c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D)
       return ByteEstraneo{i, false};
-    if (c >= 0xC2 && c <= 0xF4 && i + 1 < t.size() &&
-        (static_cast<unsigned char>(t[i + 1]) & 0xC0) == 0x80) {
-      return ByteEstraneo{i, true};
-    }
+    if (sequenza_utf8(t, i) >= 2) return ByteEstraneo{i, true};
   }
   return std::nullopt;
 }

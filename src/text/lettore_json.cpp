@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/utf8.h"
+
 namespace scenario {
 
 const ValoreJson& ValoreJson::operator[](const std::string& k) const {
@@ -24,24 +26,6 @@ const ValoreJson* ValoreJson::trova(const std::string& k) const {
 }
 
 namespace {
-
-void aggiungi_utf8(std::string& r, uint32_t u) {
-  if (u < 0x80) {
-    r += static_cast<char>(u);
-  } else if (u < 0x800) {
-    r += static_cast<char>(0xC0 | (u >> 6));
-    r += static_cast<char>(0x80 | (u & 0x3F));
-  } else if (u < 0x10000) {
-    r += static_cast<char>(0xE0 | (u >> 12));
-    r += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (u & 0x3F));
-  } else {
-    r += static_cast<char>(0xF0 | (u >> 18));
-    r += static_cast<char>(0x80 | ((u >> 12) & 0x3F));
-    r += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-    r += static_cast<char>(0x80 | (u & 0x3F));
-  }
-}
 
 class Lettore {
  public:

@@ -129,4 +129,9 @@ void ScrittoreJson::nullo() {
   out_ << "null";
 }
 
+void ScrittoreJson::grezzo(std::string_view json) {
+  prima_del_valore();
+  out_ << json;
+}
+
 }  // namespace scenario

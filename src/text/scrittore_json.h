@@ -30,6 +30,8 @@ class ScrittoreJson {
   void reale(double v);
   void booleano(bool v);
   void nullo();
+  // A value another writer has already written whole, as it stands.
+  void grezzo(std::string_view json);
 
   // Shorthands for one member.
   void campo(std::string_view nome, std::string_view utf8) {

@@ -1,0 +1,83 @@
+#include "lsp/metodi.h"
+
+#include "lsp/completamento.h"
+#include "lsp/definizione.h"
+#include "lsp/firma.h"
+#include "lsp/simboli.h"
+#include "lsp/spiegazione.h"
+#include "lsp/suggerimenti.h"
+
+namespace scenario {
+namespace {
+
+void vero(ScrittoreJson& j) {
+  j.booleano(true);
+}
+
+void vuoto(ScrittoreJson& j) {
+  j.apri_oggetto(true);
+  j.chiudi_oggetto();
+}
+
+void firma_dopo_virgola(ScrittoreJson& j) {
+  j.apri_oggetto(true);
+  j.chiave("triggerCharacters");
+  j.apri_lista(true);
+  j.stringa(",");
+  j.chiudi_lista();
+  j.chiudi_oggetto();
+}
+
+constexpr MetodoLsp kMetodi[] = {
+    {"textDocument/hover", rispondi_spiegazione, "hoverProvider", vero},
+    {"textDocument/documentSymbol", rispondi_simboli, "documentSymbolProvider", vero},
+    {"textDocument/completion", rispondi_completamento, "completionProvider", vuoto},
+    {"textDocument/signatureHelp", rispondi_firma, "signatureHelpProvider", firma_dopo_virgola},
+    {"textDocument/inlayHint", rispondi_suggerimenti, "inlayHintProvider", vero},
+    {"textDocument/definition", rispondi_definizione, "definitionProvider", vero},
+};
+
+}  // namespace
+
+std::span<const MetodoLsp> metodi_lsp() {
+  return kMetodi;
+}
+
+const MetodoLsp* metodo_lsp(std::string_view nome) {
+  for (const MetodoLsp& m : kMetodi) {
+    if (m.metodo == nome) return &m;
+  }
+  return nullptr;
+}
+
+void scrivi_inizio_lsp(ScrittoreJson& j) {
+  j.apri_oggetto();
+  j.chiave("capabilities");
+  j.apri_oggetto();
+  // Columns are UTF-16 units, the protocol's default, named all the same.
+  j.campo("positionEncoding", "utf-16");
+  j.chiave("textDocumentSync");
+  j.apri_oggetto();
+  j.chiave("openClose");
+  j.booleano(true);
+  j.campo("change", int64_t{1});  // the whole text on every change
+  j.chiave("save");
+  j.apri_oggetto(true);
+  j.chiave("includeText");
+  j.booleano(false);
+  j.chiudi_oggetto();
+  j.chiudi_oggetto();
+  for (const MetodoLsp& m : kMetodi) {
+    j.chiave(m.capacita);
+    m.valore(j);
+  }
+  j.chiudi_oggetto();
+  j.chiave("serverInfo");
+  j.apri_oggetto(true);
+  j.campo("name", "scenario");
+  j.campo("version", GENERATORE_VERSIONE);
+  j.chiudi_oggetto();
+  j.chiudi_oggetto();
+}
+
+}  // namespace scenario

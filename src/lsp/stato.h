@@ -1,0 +1,26 @@
+#pragma once
+// What a request's handler reads of the language server: the open
+// documents, with their analysed forms, and the models their pairs last
+// compiled to.
+
+#include <map>
+#include <string>
+
+#include "lsp/diagnostiche.h"
+#include "lsp/documenti.h"
+
+namespace scenario {
+
+struct StatoLsp {
+  const Documenti& documenti;
+  // By the service source's URI.
+  const std::map<std::string, ModelloCompilato>& modelli;
+
+  // The analysed form of an open document; nothing for a file not open or
+  // one the naming rule does not name.
+  const SorgenteAnalizzata* analisi(const std::string& uri) const;
+  // The model the pair of `uri` last compiled to, when there is one.
+  const ModelloCompilato* modello(const std::string& uri) const;
+};
+
+}  // namespace scenario
