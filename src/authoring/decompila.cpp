@@ -154,14 +154,11 @@ class Confronto {
 };
 
 std::vector<std::string> in_testa(const RichiestaDecompilazione& r, const char* quale) {
-  std::vector<std::string> righe;
   std::string da = r.nomi.voci + " and " + r.nomi.celle;
-  if (r.tracciato) da = r.nomi.tracciato + ", " + r.nomi.voci + " and " + r.nomi.celle;
-  righe.push_back(std::string(quale) + " of the scenario " + cp1252_a_utf8(r.nome_scenario) +
-                  ", train " + cp1252_a_utf8(r.numero_treno) + ": decompiled from the compiled");
-  righe.push_back("files " + da + " by scenario decompile.");
-  righe.push_back("Text before the general header is not read.");
-  return righe;
+  if (r.tracciato) da = r.nomi.tracciato + ", " + da;
+  return {std::string(quale) + " of the scenario " + cp1252_a_utf8(r.nome_scenario) + ", train " +
+              cp1252_a_utf8(r.numero_treno) + ", decompiled by scenario decompile",
+          "from the compiled files " + da + ".", "Text before the general header is not read."};
 }
 
 }  // namespace

@@ -106,5 +106,75 @@ TEST(DecompilaTest, EveryGoldenCaseThatWritesFilesComesBackByteForByte) {
   EXPECT_GT(scritti, 0u);
 }
 
+std::string crlf(std::initializer_list<std::string_view> righe) {
+  std::string s;
+  for (std::string_view r : righe) s += std::string(r) + "\r\n";
+  return s;
+}
+
+// A route of 3000 m (cells 0 to 200) with `elementi` after its general section.
+std::string linea_minima(const std::string& elementi = "") {
+  return crlf({"[generale]", "lunghezza percorso,    3000", "[curve]"}) + elementi +
+         crlf({"[fine]"});
+}
+
+std::string treno_minimo(const std::string& voci = "") {
+  return crlf({"[generale]"}) + voci + crlf({"[fine]"});
+}
+
+// Sources whose compiled files only an unusual source gives back: a reading
+// that stops part way, entries read out of route order, a builder's code
+// cell beside an entry's. Each comes back byte for byte.
+TEST(DecompilaTest, ReadingsThatStopAndEntriesOutOfOrderComeBackByteForByte) {
+  struct Caso {
+    const char* nome;
+    std::string linea, treno;
+  };
+  const std::string stazione =
+      "stazione,    1000, 21,  300,  0, 0, 0,  0,0,0,  4,1,1,    0,  10, 5, 0, PRIMA";
+  const Caso casi[] = {
+      {"a station not on a multiple of 50 m stops the reading", linea_minima(),
+       crlf({"[generale]", "velocita,       0,    60", stazione,
+             "stazione,    2025, 21,  300,  0, 0, 0,  0,0,0,  4,1,1,    0,  10, 9, 0, SECONDA",
+             "segnale,    2400,   1, 4, 1,  0, 0,    0,  0,0,0, 0"})},
+      {"a station's length not a multiple of 100 m stops it", linea_minima(),
+       crlf({"[generale]", "velocita,       0,    60", stazione,
+             "stazione,    2000, 21,  350,  0, 0, 0,  0,0,0,  4,1,1,    0,  10, 9, 0, SECONDA"})},
+      {"a station past the cells ends it", linea_minima(),
+       crlf({"[generale]", "aderenza,       0,    90", stazione,
+             "stazione,    9000, 21,  300,  0, 0, 0,  0,0,0,  4,1,1,    0,  10, 9, 0, OLTRE"})},
+      {"a station too close to the one before, with signals after it", linea_minima(),
+       crlf({"[generale]", "velocita,       0,    60",
+             "segnale,     700,   1, 4, 1,  0, 0,    0,  0,0,0, 0", stazione,
+             "stazione,    1300, 21,  300,  0, 0, 0,  0,0,0,  4,1,1,    0,  10, 9, 0, VICINA"})},
+      {"a text board on a taken cell stops the route's plan part way",
+       linea_minima(crlf({"curvad4,  300,  100", "[cartelli]",
+                          "indicatori_vmax,  650,  75,  80,  80,  0,  ,  ,  ,  0", "[indicazioni]",
+                          "cartello_indicatore,  650,   (Sottovia)", "curvas2,  900,  100"})),
+       treno_minimo("velocita,       0,    60\r\n")},
+      {"signals read against route order, their marks overlapping", linea_minima(),
+       crlf({"[generale]", "segnale,    1100,   1, 4, 1,  0, 0,    0,  0,0,0, 0",
+             "segnale,    1000,   2, 4, 1,  0, 0,    0,  0,0,0, 0",
+             "stazione,    1300, 21,  300,  0, 0, 0,  0,0,0,  4,1,1,    0,  10, 9, 0, DOPO",
+             "segnale,    1350,   1, 4, 1,  0, 0,    0,  0,0,0, 0"})},
+      {"a montagna close behind another, of a type of its own",
+       linea_minima(crlf({"[montagne]", "montagna,   500,  800,  11", "montagna,   1800,  2000,  2",
+                          "montagna,   850,  1000,  4"})),
+       treno_minimo()},
+      {"an abbattimento's code beside a slowdown's", linea_minima(),
+       crlf({"[generale]", "rallentamento,    2000,   30,  300,  1,  1,  0",
+             "abbattimento,     500,  180", "abbattimento,     350,  200",
+             "segnale,    2450,   1, 4, 1,  0, 0,    0,  0,0,0, 0"})},
+  };
+  for (const Caso& c : casi) {
+    SCOPED_TRACE(c.nome);
+    for (const bool tracciato : {true, false}) {
+      const std::optional<CompilatiInByte> b = compila(c.linea, c.treno, "Prova", "7", tracciato);
+      ASSERT_TRUE(b);
+      giro_esatto(*b, "Prova", "7");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace scenario

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <set>
@@ -62,6 +63,7 @@ class Lettore {
   void punti_linea();
   void generale_treno();
   void stazioni();
+  bool stazione_interrotta(int i);
   void punti_treno();
   int64_t genere_segnale(int32_t c, int16_t dato4) const;
   void ordina_marche();
@@ -72,6 +74,7 @@ class Lettore {
   const int32_t n_;
   ScenarioInVoci s_;
   std::vector<bool> segni_montagna_;
+  bool coda_dopo_stazione_ = false;  // the station that ends the reading lets its tail run
   std::set<int32_t> voci_cartelli_;
   std::vector<VoceScenario> curve_, pendenze_, montagne_, indicatori_, cartelli_;
   // The approach marks each station and signal writes: cell and value.
@@ -93,7 +96,7 @@ ScenarioInVoci Lettore::leggi() {
   generale_treno();
   stazioni();
   // The service source's profiles get their tail unless a station stops it.
-  const bool coda_treno = !s_.stazioni_in_fondo;
+  const bool coda_treno = !s_.stazioni_in_fondo || coda_dopo_stazione_;
   for (const auto& [c, v] : profilo(&Cella::aderenza, coda_treno)) {
     aderenze_.push_back(voce_scenario(I::kAderenza, parola(I::kAderenza), {int64_t{c} * 50, v}));
   }
@@ -345,6 +348,7 @@ void Lettore::stazioni() {
   const int prossimo_cartello = kPrimaVoceCartelli - static_cast<int>(voci_cartelli_.size());
   for (int i = 1; i <= ultima; ++i) {
     const Voce& v = m_.voci[static_cast<size_t>(i)];
+    if (i == ultima && stazione_interrotta(i)) break;
     if (voci_cartelli_.count(i) > 0) {
       differenza_voce(i, "a text board's item among the stations'");
       continue;
@@ -402,6 +406,38 @@ void Lettore::stazioni() {
       }
     }
   }
+}
+
+// A station the reading stopped in holds only what was read before the
+// stop: its position (not on a multiple of 50 m: error 8; past the cells:
+// 15, which lets the reading's tail run), or its position and type (its
+// length not a multiple of 100 m: error 9). The same entry, written last,
+// stops the reading at the same field.
+bool Lettore::stazione_interrotta(int i) {
+  const Voce& v = m_.voci[static_cast<size_t>(i)];
+  Voce resto = v;
+  resto.posizione = 0;
+  resto.tipo = 0;
+  if (!(resto == Voce{})) return false;
+  const int32_t p = v.posizione;
+  std::vector<int64_t> campi(16, 0);
+  campi[0] = p;
+  // The bound test comes first: past the cells the reading ends with 15 and
+  // its tail runs; a bound past 32 bits fails the reading (25), as 8 stops it.
+  const int64_t margine = int64_t{p} + 800;
+  const bool oltre32 = margine > INT32_MAX;
+  const bool fuori = oltre32 || static_cast<double>(margine) / 50.0 > static_cast<double>(n_);
+  if (fuori || p % 50 != 0) {
+    if (v.tipo != 0) return false;
+    coda_dopo_stazione_ = fuori && !oltre32;
+  } else {
+    campi[1] = v.tipo;
+    campi[2] = 50;  // not a multiple of 100
+  }
+  stazioni_.push_back(voce_scenario(I::kStazione, parola(I::kStazione), campi, ""));
+  marche_stazioni_.emplace_back();
+  s_.stazioni_in_fondo = true;
+  return true;
 }
 
 void Lettore::punti_treno() {

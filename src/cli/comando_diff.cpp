@@ -68,7 +68,7 @@ Lato da_compilati(const ScenarioInCartella& s) {
   return l;
 }
 
-Lato da_sorgenti(const fs::path& linea, const fs::path& treno) {
+Lato da_sorgenti(const fs::path& linea, const fs::path& treno, std::ostream& err) {
   const NomiDaSorgenti n = nomi_da_sorgenti(utf8_di(linea), utf8_di(treno), "");
   RichiestaCompilazione r;
   r.linea = linea;
@@ -89,6 +89,13 @@ Lato da_sorgenti(const fs::path& linea, const fs::path& treno) {
     }
     throw GuastoEsecuzione(perche);
   }
+  // Compared as compiled: a recorded error leaves the entries after it unread.
+  for (const Diagnostica& d : e.diagnostiche) {
+    if (d.livello != Livello::kErrore) continue;
+    stampa_errore_file(err, d.luogo.file,
+                       d.messaggio + " (compared as compiled, with what the reading left)");
+    break;
+  }
   Lato l;
   l.nome = r.nome_scenario;
   l.treno = r.numero_treno;
@@ -102,7 +109,7 @@ Lato da_sorgenti(const fs::path& linea, const fs::path& treno) {
 }
 
 // A folder of compiled files, else a folder holding one pair of sources.
-Lato da_cartella(const fs::path& cartella) {
+Lato da_cartella(const fs::path& cartella, std::ostream& err) {
   std::optional<fs::path> linea, treno;
   for (const auto& e : fs::directory_iterator(cartella)) {
     const std::string n = utf8_di(e.path().filename());
@@ -115,7 +122,7 @@ Lato da_cartella(const fs::path& cartella) {
     throw GuastoEsecuzione(utf8_di(cartella) +
                            " holds neither a compiled scenario nor one pair of sources");
   }
-  return da_sorgenti(*linea, *treno);
+  return da_sorgenti(*linea, *treno, err);
 }
 
 int esegui(const Invocazione& a, Uscite& u) {
@@ -126,9 +133,9 @@ int esegui(const Invocazione& a, Uscite& u) {
     for (size_t i = 0; i < p.size(); ++i) {
       const fs::path x = percorso_utf8(p[i]);
       if (fs::is_directory(x)) {
-        lati.push_back(da_cartella(x));
+        lati.push_back(da_cartella(x, u.err));
       } else if (i + 1 < p.size()) {
-        lati.push_back(da_sorgenti(x, percorso_utf8(p[i + 1])));
+        lati.push_back(da_sorgenti(x, percorso_utf8(p[i + 1]), u.err));
         ++i;
       } else {
         throw GuastoEsecuzione(p[i] + " is neither a folder nor the first of two sources");
