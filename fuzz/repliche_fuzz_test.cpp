@@ -74,7 +74,7 @@ TEST(ReplicheFuzzTest, BuilderInputsDecompiledCompileToTheSameBytesOrTellWhy) {
   std::cout << esatti << " of " << scritti
             << " builder inputs that write files come back byte for byte\n";
   EXPECT_GT(scritti, 0u);
-  EXPECT_GE(esatti, 155u);
+  EXPECT_GE(esatti, 156u);
 }
 
 TEST(ReplicheFuzzTest, DecodersReadBackTheirBytesOrNameAnOffset) {

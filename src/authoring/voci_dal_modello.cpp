@@ -228,7 +228,9 @@ void Lettore::tracciato() {
 // A profile's entries from the cells' values: one at position 0, then one
 // where each new value starts. The fill writes cells 0 to N - 3, and cell
 // N - 2 when an entry stands there; without its tail (a reading that
-// stopped), only up to the last entry's cell.
+// stopped), only up to the last entry's cell. Past N - 2 only entries out of
+// route order reach: each writes one more cell, wherever it stands, so the
+// last cells are given by entries at 50 m, one a cell.
 std::vector<std::pair<int32_t, int32_t>> Lettore::profilo(uint8_t Cella::*membro, bool coda) const {
   std::vector<std::pair<int32_t, int32_t>> r;
   if (n_ < 3) return r;
@@ -239,9 +241,15 @@ std::vector<std::pair<int32_t, int32_t>> Lettore::profilo(uint8_t Cella::*membro
   for (int32_t c = 1; c <= n_ - 3; ++c) {
     if (v(c) != v(c - 1)) r.push_back({c, v(c)});
   }
-  if (coda) {
-    if (v(n_ - 2) != 0) r.push_back({n_ - 2, v(n_ - 2)});
-  } else if (v(n_ - 3) != 0) {
+  int32_t ultima = -1;  // the last cell from N - 2 on that holds a value
+  for (int32_t c = n_ - 2; c <= n_; ++c) {
+    if (v(c) != 0) ultima = c;
+  }
+  if (ultima >= 0) {
+    r.push_back({n_ - 2, v(n_ - 2)});
+    for (int32_t c = n_ - 1; c <= ultima; ++c) r.push_back({1, v(c)});
+    if (!coda) r.push_back({1, 0});
+  } else if (!coda && v(n_ - 3) != 0) {
     r.push_back({n_ - 2, 0});
   }
   return r;
