@@ -12,6 +12,7 @@
 #include "output/decodifica_compilati.h"
 #include "output/file_compilati.h"
 #include "output/registri_compilati.h"
+#include "platform/guasto.h"
 #include "platform/percorsi_utf8.h"
 #include "platform/stato_uscita.h"
 #include "text/cp1252.h"
@@ -185,11 +186,20 @@ Decompilazione decompila(const RichiestaDecompilazione& r) {
   ModelloPercorso m;
   m.nome_scenario = r.nome_scenario;
   m.numero_treno = r.numero_treno;
-  m.celle = decodifica_celle(r.celle);
+  // A file that does not decode leaves nothing to decompile: its name and
+  // the offset where it fails say why.
+  const auto decodifica = [](const std::string& nome, auto&& f) {
+    try {
+      return f();
+    } catch (const ErroreDecodifica& e) {
+      throw GuastoEsecuzione(nome + ": " + e.what());
+    }
+  };
+  m.celle = decodifica(r.nomi.celle, [&] { return decodifica_celle(r.celle); });
   m.celle_create = true;
-  m.voci = decodifica_voci(r.voci);
+  m.voci = decodifica(r.nomi.voci, [&] { return decodifica_voci(r.voci); });
   if (r.tracciato) {
-    m.tracciato = decodifica_tracciato(*r.tracciato);
+    m.tracciato = decodifica(r.nomi.tracciato, [&] { return decodifica_tracciato(*r.tracciato); });
     m.con_tracciato = 1;
   }
   Decompilazione d;

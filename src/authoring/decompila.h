@@ -32,7 +32,8 @@ struct Decompilazione {
   size_t differenze_in_tutto = 0;  // those told and those left out
 };
 
-// Fails (ErroreDecodifica) on a file that cannot be decoded at all.
+// Fails (GuastoEsecuzione, naming the file and the offset) on a file that
+// cannot be decoded at all.
 Decompilazione decompila(const RichiestaDecompilazione& r);
 
 // The differences between a scenario's compiled files, as bytes, and another

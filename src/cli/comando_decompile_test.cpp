@@ -94,5 +94,22 @@ TEST(ComandoDecompileTest, AFileNoSourceGivesIsToldDifferenceByDifference) {
   }
 }
 
+TEST(ComandoDecompileTest, AFileThatDoesNotDecodeIsNamedAndNothingIsWritten) {
+  CartellaTemporanea t;
+  const fs::path c = t.percorso() / "c";
+  fs::create_directories(c);
+  compila_come_generatore(c);
+  const std::string celle = leggi(file_scenario(c, FileScenario::kCelle));
+  scrivi_file_atomico(file_scenario(c, FileScenario::kCelle), celle.substr(0, celle.size() - 4));
+  const EsitoStrumento r =
+      esegui_prova({"decompile", c.string(), "-o", (t.percorso() / "d").string()});
+  EXPECT_EQ(r.stato, 1);
+  EXPECT_NE(r.err.find("MorvessaC_Tolvarre_823.dat: offset 11411: truncated cell 760"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("nothing was decompiled"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(t.percorso() / "d"));
+}
+
 }  // namespace
 }  // namespace scenario
