@@ -34,10 +34,16 @@ std::string nome_stazione(const VoceScenario& v) {
 }
 
 // What a curve's keyword says: "a class-4 curve to the right".
+std::string verso(const VoceScenario& v) {
+  const std::optional<ClasseCurva> c = classe_curva(v.parola);
+  return c && c->sinistra ? "to the left" : "to the right";
+}
+std::string classe(const VoceScenario& v) {
+  const std::optional<ClasseCurva> c = classe_curva(v.parola);
+  return c ? std::to_string(c->classe) : "?";
+}
 std::string curva(const VoceScenario& v) {
-  const char classe = v.parola.empty() ? '?' : v.parola.back();
-  const bool sinistra = v.parola.size() >= 2 && v.parola[v.parola.size() - 2] == 's';
-  return std::string("a class-") + classe + " curve to the " + (sinistra ? "left" : "right");
+  return "a class-" + classe(v) + " curve " + verso(v);
 }
 
 // How an entry is named in a change: "signal at 5650 m (home of SAN
@@ -85,12 +91,10 @@ std::vector<std::pair<Chiave, const VoceScenario*>> chiavi(const ScenarioInVoci&
 std::string campi_cambiati(const VoceScenario& a, const VoceScenario& b) {
   std::vector<std::string> parti;
   if (a.id == I::kCurva && a.parola != b.parola) {
-    const char ca = a.parola.back(), cb = b.parola.back();
-    const std::string da = curva(a), verso = curva(b).substr(curva(b).rfind(" to the "));
-    std::string ora = ca != cb ? std::string("class ") + cb : "";
-    if (curva(a).substr(curva(a).rfind(" to the ")) != verso)
-      ora += (ora.empty() ? "" : " ") + verso.substr(1);
-    parti.push_back(da + " now " + ora);
+    std::string ora;
+    if (classe(a) != classe(b)) ora = "class " + classe(b);
+    if (verso(a) != verso(b)) ora += (ora.empty() ? "" : " ") + verso(b);
+    if (!ora.empty()) parti.push_back(curva(a) + " now " + ora);
   }
   const VoceFormato& f = a.formato();
   bool orario_cambiato = false;

@@ -327,6 +327,16 @@ std::string parola_curva(int classe, bool sinistra) {
   return p;
 }
 
+std::optional<ClasseCurva> classe_curva(std::string_view parola) {
+  const std::string minuscolo = minuscole(parola);
+  for (int classe = 1; classe <= kClassiCurva; ++classe) {
+    if (minuscolo.find(static_cast<char>('0' + classe)) != std::string::npos) {
+      return ClasseCurva{classe, minuscolo.find('s') != std::string::npos};
+    }
+  }
+  return std::nullopt;
+}
+
 std::string parola_ripetizione(int sistema) {
   std::string p(voce_formato(I::kRipetizioneSegnali).parola);
   const size_t cifra = p.find('4');

@@ -9,6 +9,7 @@
 // the toolkit's explain command and the reference page.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -141,6 +142,15 @@ inline constexpr int kClassiCurva = 6;
 inline constexpr double kCurvatureClassi[kClassiCurva] = {0.0001, 0.0002, 0.0004,
                                                           0.001,  0.002,  0.003};
 std::string parola_curva(int classe, bool sinistra);
+
+// What a curve's keyword names, as the reader reads it: the first of the
+// digits 1 to 6 in it is the class, any "s" turns it left. Nothing when it
+// names no class.
+struct ClasseCurva {
+  int classe = 1;
+  bool sinistra = false;
+};
+std::optional<ClasseCurva> classe_curva(std::string_view parola);
 
 // The signal repetition's keyword names its code system, 4 or 9: the
 // table's keyword with the system's digit in it.
