@@ -45,8 +45,12 @@ std::string mostra(const T& v) {
 class Confronto {
  public:
   Confronto(const NomiCompilati& nomi, const std::string& nome, const std::string& treno,
-            std::vector<Differenza>& d, size_t& in_tutto)
-      : nomi_(nomi), attesi_(valori_del_costruttore(nome, treno)), d_(d), in_tutto_(in_tutto) {
+            std::vector<Differenza>& d, size_t& in_tutto, const LatiConfronto& lati)
+      : nomi_(nomi),
+        lati_(lati),
+        attesi_(valori_del_costruttore(nome, treno)),
+        d_(d),
+        in_tutto_(in_tutto) {
     for (const Differenza& x : d) {
       if (x.offset) gia_.insert({x.file, *x.offset});
     }
@@ -55,8 +59,8 @@ class Confronto {
   void celle(const std::vector<Cella>& a, const std::vector<Cella>& b) {
     if (a.size() != b.size()) {
       uno(nomi_.celle, std::nullopt, "",
-          std::to_string(a.size()) + " cells in the file, " + std::to_string(b.size()) +
-              " from the sources");
+          std::to_string(a.size()) + " cells " + lati_.da + ", " + std::to_string(b.size()) + " " +
+              lati_.a);
     }
     for (size_t c = 0; c < std::min(a.size(), b.size()); ++c) {
       if (a[c] == b[c]) continue;
@@ -64,7 +68,7 @@ class Confronto {
         if (a[c].*m.campo == b[c].*m.campo) return;
         const size_t offset = c * kByteCella + offset_membro(kMembriCella, m.campo);
         std::string perche =
-            mostra(a[c].*m.campo) + " in the file, " + mostra(b[c].*m.campo) + " from the sources";
+            mostra(a[c].*m.campo) + " " + lati_.da + ", " + mostra(b[c].*m.campo) + " " + lati_.a;
         if (c == 1 && stesso(m.campo, &Cella::dato2)) {
           perche = "the check code is " + mostra(a[c].dato2) +
                    ", and the scenario name and train " + "number give " +
@@ -85,15 +89,15 @@ class Confronto {
         if (a[i].*m.campo == b[i].*m.campo) return;
         const size_t offset = inizio + offset_membro(kMembriVoce, m.campo, a[i].nome.size());
         std::string perche =
-            mostra(a[i].*m.campo) + " in the file, " + mostra(b[i].*m.campo) + " from the sources";
+            mostra(a[i].*m.campo) + " " + lati_.da + ", " + mostra(b[i].*m.campo) + " " + lati_.a;
         if (i == kVoceScenario && stesso(m.campo, &Voce::orario)) {
           perche = "the check code is " + mostra(a[i].orario) + ", and the scenario name and " +
                    "train number give " + std::to_string(attesi_.codice_voce85);
         } else if (i == kVoceScenario && stesso(m.campo, &Voce::nome)) {
-          perche = "the scenario is named " + mostra(a[i].nome) + " in the file, " +
+          perche = "the scenario is named " + mostra(a[i].nome) + " " + lati_.da + ", " +
                    mostra(b[i].nome) + " here (--name)";
         } else if (i == kVoceRipetizione && stesso(m.campo, &Voce::nome)) {
-          perche = "the train is " + mostra(a[i].nome) + " in the file, " + mostra(b[i].nome) +
+          perche = "the train is " + mostra(a[i].nome) + " " + lati_.da + ", " + mostra(b[i].nome) +
                    " here (--train)";
         }
         uno(nomi_.voci, offset, "item " + std::to_string(i) + ", " + std::string(m.nome), perche);
@@ -105,8 +109,8 @@ class Confronto {
   void tracciato(const Tracciato& a, const Tracciato& b) {
     if (a.elementi() != b.elementi()) {
       uno(nomi_.tracciato, std::nullopt, "",
-          std::to_string(a.elementi() / 2) + " plan rows in the file, " +
-              std::to_string(b.elementi() / 2) + " from the sources");
+          std::to_string(a.elementi() / 2) + " plan rows " + lati_.da + ", " +
+              std::to_string(b.elementi() / 2) + " " + lati_.a);
       return;
     }
     const std::vector<uint8_t>& ea = a.etichette();
@@ -123,8 +127,8 @@ class Confronto {
       if (!uguale) {
         uno(nomi_.tracciato, offset,
             "plan row " + std::to_string(i % righe) + ", coordinate " + std::to_string(i / righe),
-            valore_riga(ea[i], va[i]) + " in the file, " + valore_riga(eb[i], vb[i]) +
-                " from the sources");
+            valore_riga(ea[i], va[i]) + " " + lati_.da + ", " + valore_riga(eb[i], vb[i]) + " " +
+                lati_.a);
       }
       offset += byte_etichettato(static_cast<Etichetta>(ea[i]));
     }
@@ -147,6 +151,7 @@ class Confronto {
   }
 
   const NomiCompilati& nomi_;
+  const LatiConfronto& lati_;
   ValoriDelCostruttore attesi_;
   std::vector<Differenza>& d_;
   size_t& in_tutto_;
@@ -167,8 +172,8 @@ std::vector<std::string> in_testa(const RichiestaDecompilazione& r, const char* 
 void confronta_compilati(const CompilatiInByte& file, const CompilatiInByte& dai_sorgenti,
                          const NomiCompilati& nomi, const std::string& nome_scenario,
                          const std::string& numero_treno, std::vector<Differenza>& differenze,
-                         size_t& in_tutto) {
-  Confronto c(nomi, nome_scenario, numero_treno, differenze, in_tutto);
+                         size_t& in_tutto, const LatiConfronto& lati) {
+  Confronto c(nomi, nome_scenario, numero_treno, differenze, in_tutto, lati);
   if (file.tracciato && dai_sorgenti.tracciato) {
     if (*file.tracciato != *dai_sorgenti.tracciato) {
       c.tracciato(decodifica_tracciato(*file.tracciato),

@@ -43,9 +43,14 @@ struct CompilatiInByte {
   std::optional<std::string> tracciato;
   std::string voci, celle;
 };
+// `da` and `a` say where each value stands: "in the file", "from the sources".
+struct LatiConfronto {
+  std::string da = "in the file";
+  std::string a = "from the sources";
+};
 void confronta_compilati(const CompilatiInByte& file, const CompilatiInByte& dai_sorgenti,
                          const NomiCompilati& nomi, const std::string& nome_scenario,
                          const std::string& numero_treno, std::vector<Differenza>& differenze,
-                         size_t& in_tutto);
+                         size_t& in_tutto, const LatiConfronto& lati = {});
 
 }  // namespace scenario

@@ -170,7 +170,7 @@ int esegui(const Invocazione& a, Uscite& u) {
     // Entries alike and bytes not: what no entry names, by cell or item and member.
     size_t n = 0;
     confronta_compilati(lati[0].byte, lati[1].byte, lati[0].nomi, lati[0].nome, lati[0].treno,
-                        resto, n);
+                        resto, n, {"in A", "in B"});
     if (lati[0].byte.tracciato.has_value() != lati[1].byte.tracciato.has_value()) {
       resto.push_back(
           {lati[0].nomi.tracciato, std::nullopt, "",

@@ -102,6 +102,17 @@ TEST(ComandoDiffTest, TheSameScenarioCompiledDecompiledAndCompiledIsTheSame) {
   EXPECT_EQ(uguali.out, "{\n  \"same\": true,\n  \"changes\": []\n}\n");
   EXPECT_EQ(esegui_prova({"diff", s.string(), d.string()}).stato, 0);
   EXPECT_EQ(esegui_prova({"diff", c.string(), (t.percorso() / "missing").string()}).stato, 2);
+
+  // A byte no entry gives is told by its cell and member.
+  const fs::path m = t.percorso() / "m";
+  fs::copy(c, m);
+  std::string celle = leggi_file(file_scenario(m, FileScenario::kCelle));
+  celle[89 * 15 + 10] = 7;
+  scrivi_file_atomico(file_scenario(m, FileScenario::kCelle), celle);
+  const EsitoStrumento diversi = esegui_prova({"diff", c.string(), m.string()});
+  EXPECT_EQ(diversi.stato, 1);
+  EXPECT_EQ(diversi.out,
+            "MorvessaC_Tolvarre_823.dat: offset 1345: cell 89, marcatore: 0 in A, 7 in B\n");
 }
 
 }  // namespace
