@@ -14,6 +14,7 @@
 #include <typeinfo>
 
 #include "authoring/compila_sorgenti.h"
+#include "authoring/decompila.h"
 #include "cli/riga_comando.h"
 #include "cli/strumento.h"
 #include "compiler/analisi_sorgenti.h"
@@ -861,6 +862,48 @@ void controlla_lettore_campi(std::string_view byte) {
   for (unsigned maschera : {0x00u, 0xFFu, 0xAAu, 0x0Eu}) passata_lettore(byte, maschera);
 }
 
+namespace {
+
+// Decompiles a build's files and compiles the sources it wrote: the same
+// bytes, or a difference the decompiler told. A decompilation that tells no
+// difference is held to its word: its sources, compiled again here, give
+// every byte back.
+EsitoGiro giro_decompilato(const Costruzione& c, int32_t j) {
+  if (c.esito != Costruzione::kScritto) return EsitoGiro::kNonScritto;
+  const auto file = [&](FileScenario f) {
+    return c.file.at(nome_file(f, kNomeScenario, kNumeroTreno));
+  };
+  RichiestaDecompilazione r;
+  r.nome_scenario = kNomeScenario;
+  r.numero_treno = kNumeroTreno;
+  if (j != 0) r.tracciato = file(FileScenario::kTracciato);
+  r.voci = file(FileScenario::kVoci);
+  r.celle = file(FileScenario::kCelle);
+  r.nomi = {"plan", "items", "cells"};
+  const Decompilazione d = decompila(r);
+  if (!d.differenze.empty()) {
+    for (const Differenza& x : d.differenze) {
+      ATTESO(!x.messaggio.empty(), "a difference told without saying what differs");
+    }
+    return EsitoGiro::kDifferenze;
+  }
+  ATTESO(d.differenze_in_tutto == 0, "differences counted and none told");
+  const auto di_nuovo = costruisci_in_memoria(d.testi.linea, d.testi.treno, j);
+  ATTESO(di_nuovo->esito == Costruzione::kScritto,
+         "the decompiled sources, told exact, do not build: " + di_nuovo->messaggio);
+  ATTESO(di_nuovo->file == c.file, "the decompiled sources, told exact, give other bytes");
+  return EsitoGiro::kEsatto;
+}
+
+}  // namespace
+
+EsitoGiro giro_decompilazione(std::string_view byte) {
+  const std::vector<std::string_view> parti = dividi(byte, kSeparatoreSorgenti, 2);
+  const std::string linea(parti[0]), treno(parti.size() > 1 ? parti[1] : "");
+  const std::string limitata = percorso_limitato(linea, kMetriInMemoria);
+  return giro_decompilato(*costruisci_in_memoria(limitata, treno, 1), 1);
+}
+
 void controlla_compilazione(std::string_view byte) {
   const std::vector<std::string_view> parti = dividi(byte, kSeparatoreSorgenti, 2);
   const std::string linea(parti[0]), treno(parti.size() > 1 ? parti[1] : "");
@@ -878,6 +921,7 @@ void controlla_compilazione(std::string_view byte) {
   {
     auto a = costruisci_in_memoria(limitata, treno, 1);
     controlla_costruzione(*a, 1, false);
+    giro_decompilato(*a, 1);
     verificati(*a, limitata, treno, true);
   }
   if (limitata != linea) {

@@ -64,6 +64,13 @@ void controlla_lettore_campi(std::string_view byte);
 
 void controlla_compilazione(std::string_view byte);
 
+// The builder's input compiled (with the plan table, its route cut as the
+// builder's check cuts it), decompiled and compiled again: whether it wrote
+// files, and whether they came back byte for byte or with the differences
+// told. A difference not told is a ViolazioneControllo.
+enum class EsitoGiro { kNonScritto, kEsatto, kDifferenze };
+EsitoGiro giro_decompilazione(std::string_view byte);
+
 void controlla_decodifica(std::string_view byte);
 
 // The language server's messages are one input split at this line, each

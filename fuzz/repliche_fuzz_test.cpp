@@ -7,6 +7,7 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,22 @@ TEST(ReplicheFuzzTest, BuilderGivesDefinedCodesTheSameFilesTwiceAndKeepsTheSourc
     controlla_compilazione(byte);
     controlla_su_disco(byte, cartella.percorso());
   });
+}
+
+// Every builder input that writes files, decompiled and compiled again:
+// the same bytes, or the differences told. How many come back exactly is
+// printed, and holds no fewer than the corpus gave when it was counted.
+TEST(ReplicheFuzzTest, BuilderInputsDecompiledCompileToTheSameBytesOrTellWhy) {
+  size_t scritti = 0, esatti = 0;
+  ripeti("compilazione", [&](const std::string& byte) {
+    const EsitoGiro e = giro_decompilazione(byte);
+    scritti += e != EsitoGiro::kNonScritto;
+    esatti += e == EsitoGiro::kEsatto;
+  });
+  std::cout << esatti << " of " << scritti
+            << " builder inputs that write files come back byte for byte\n";
+  EXPECT_GT(scritti, 0u);
+  EXPECT_GE(esatti, 156u);
 }
 
 TEST(ReplicheFuzzTest, DecodersReadBackTheirBytesOrNameAnOffset) {

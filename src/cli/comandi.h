@@ -16,5 +16,7 @@ extern const Comando kComandoVerify;
 extern const Comando kComandoPlot;
 extern const Comando kComandoExplain;
 extern const Comando kComandoLsp;
+extern const Comando kComandoDecompile;
+extern const Comando kComandoDiff;
 
 }  // namespace scenario

@@ -10,6 +10,7 @@
 #include <string>
 #include <type_traits>
 
+#include "authoring/testo_compilato.h"
 #include "authoring/uscita_diagnostiche.h"
 #include "cli/comandi.h"
 #include "output/decodifica_compilati.h"
@@ -25,7 +26,7 @@ namespace scenario {
 namespace {
 
 constexpr const char* kAiuto =
-    "Usage: scenario dump FILE... [--json [--text-diagnostics] | --hex]\n"
+    "Usage: scenario dump FILE... [--json [--text-diagnostics] | --hex | --textconv]\n"
     "                             [--kind plan|items|cells]\n"
     "\n"
     "Decodes compiled files into a readable table: a plan file (NAME_linea.dat) by\n"
@@ -40,6 +41,7 @@ constexpr const char* kAiuto =
     "                 a file that cannot be read or decoded is an object with its\n"
     "                 \"error\" ({\"offset\", \"message\"}) in place of its contents\n"
     "  --text-diagnostics  with --json, also report errors as text on standard error\n"
+    "  --textconv     one file as stable text, one line per record, for git diff\n"
     "  --hex          annotated hex dump: offset, bytes, the field they hold and its\n"
     "                 value, with what it reads as (vel_limite = 12 (60 km/h))\n"
     "  --kind KIND    read every FILE as that kind\n"
@@ -400,7 +402,30 @@ bool mostra(const std::string& nome, std::optional<TipoCompilato> tipo_dato, For
 }
 
 constexpr OpzioneComando kOpzioni[] = {
-    {"--json"}, {"--hex"}, {"--text-diagnostics"}, {"--kind", true}};
+    {"--json"}, {"--hex"}, {"--text-diagnostics"}, {"--kind", true}, {"--textconv"}};
+
+// --textconv: one file as stable text, one line per record, for a version
+// control system's diff.
+int testo_stabile(const std::vector<std::string>& file, std::optional<TipoCompilato> tipo_dato,
+                  Uscite& u) {
+  if (file.size() != 1) throw ErroreUso("--textconv shows one file");
+  const std::string& nome = file.front();
+  const std::string byte = leggi_file(percorso_utf8(nome));
+  const std::optional<TipoCompilato> tipo =
+      tipo_dato ? tipo_dato : riconosci_compilato(utf8_di(percorso_utf8(nome).filename()), byte);
+  if (!tipo) {
+    stampa_errore_file(
+        u.err, nome, "cannot tell a plan, items or cells file by its name or content; give --kind");
+    return kUscitaGuasto;
+  }
+  try {
+    scrivi_testo_compilato(u.out, *tipo, byte);
+  } catch (const ErroreDecodifica& e) {
+    stampa_errore_file(u.err, nome, "offset " + std::to_string(e.offset()) + ": " + e.what());
+    return kUscitaGuasto;
+  }
+  return kUscitaRiuscita;
+}
 
 int esegui(const Invocazione& a, Uscite& u) {
   Formato formato = Formato::kTabella;
@@ -413,6 +438,10 @@ int esegui(const Invocazione& a, Uscite& u) {
     if (!tipo) throw ErroreUso("unknown kind '" + parola + "': plan, items or cells");
   }
   const std::vector<std::string>& file = a.posizionali();
+  if (a.bandiera("--textconv")) {
+    if (json_dato || hex_dato) throw ErroreUso("--textconv goes alone, without --json or --hex");
+    return testo_stabile(file, tipo, u);
+  }
   if (json_dato && hex_dato) throw ErroreUso("--json and --hex cannot go together: choose one");
   if (testo && !json_dato) throw ErroreUso("--text-diagnostics goes with --json");
   if (json_dato) formato = Formato::kJson;

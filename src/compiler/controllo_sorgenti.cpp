@@ -9,7 +9,6 @@
 
 #include "compiler/formato.h"
 #include "compiler/lettore_campi.h"
-#include "compiler/parola_curva.h"
 #include "compiler/regole_segnali.h"
 #include "text/cp1252.h"
 #include "text/vicinanza.h"
@@ -459,7 +458,9 @@ void Controllo::voce(const SorgenteAnalizzata& s, const VoceAnalizzata& a, const
       a.valori[0] <= v.campi[0].massimo) {
     lunghezza_ = a.valori[0];
   }
-  if (v.id == IdVoce::kCurva && !parola_curva(minuscole(a.parola.testo)).lato_scritto) {
+  const std::optional<ClasseCurva> curva =
+      v.id == IdVoce::kCurva ? classe_curva(a.parola.testo) : std::nullopt;
+  if (curva && !curva->lato_scritto) {
     avviso("curve-side", luogo_voce, a.parola.larghezza,
            citato(a.parola.testo) +
                " names no side, so the reader turns the curve to the right: write curvad for a "

@@ -311,6 +311,34 @@ std::vector<const VoceFormato*> voci_riconosciute(std::string_view campo, Sorgen
   return r;
 }
 
+std::string parola_curva(int classe, bool sinistra) {
+  std::string p(voce_formato(I::kCurva).parola);
+  p += sinistra ? 's' : 'd';
+  p += static_cast<char>('0' + classe);
+  return p;
+}
+
+std::optional<ClasseCurva> classe_curva(std::string_view parola) {
+  const std::string minuscolo = minuscole(parola);
+  for (int classe = 1; classe <= kClassiCurva; ++classe) {
+    if (minuscolo.find(static_cast<char>('0' + classe)) != std::string::npos) {
+      ClasseCurva c;
+      c.classe = classe;
+      c.sinistra = minuscolo.find('s') != std::string::npos;
+      c.lato_scritto = c.sinistra || minuscolo.find('d') != std::string::npos;
+      return c;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string parola_ripetizione(int sistema) {
+  std::string p(voce_formato(I::kRipetizioneSegnali).parola);
+  const size_t cifra = p.find('4');
+  if (sistema == 9 && cifra != std::string::npos) p[cifra] = '9';
+  return p;
+}
+
 std::string_view nome_sorgente(SorgenteFormato s) {
   return s == S::kLinea ? "route source" : "service source";
 }

@@ -9,6 +9,7 @@
 // the toolkit's explain command and the reference page.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -148,6 +149,29 @@ std::vector<const VoceFormato*> voci_riconosciute(std::string_view campo, Sorgen
 
 // Whether `campo` passes the entry's own test.
 bool riconosce(const VoceFormato& v, std::string_view campo);
+
+// A curve's keyword names its direction and radius class after the entry's
+// own word: "curva", then "d" (turning right, the positive direction) or "s"
+// (left, the negative one), then the class digit 1 to 6 ("curvad4"). Each
+// class turns the route by its curvature in radians per metre of arc.
+inline constexpr int kClassiCurva = 6;
+inline constexpr double kCurvatureClassi[kClassiCurva] = {0.0001, 0.0002, 0.0004,
+                                                          0.001,  0.002,  0.003};
+std::string parola_curva(int classe, bool sinistra);
+
+// What a curve's keyword names, as the reader reads it: the first of the
+// digits 1 to 6 in it is the class, any "s" turns it left. Nothing when it
+// names no class.
+struct ClasseCurva {
+  int classe = 1;
+  bool sinistra = false;
+  bool lato_scritto = false;  // the keyword names its side, "d" or "s"
+};
+std::optional<ClasseCurva> classe_curva(std::string_view parola);
+
+// The signal repetition's keyword names its code system, 4 or 9: the
+// table's keyword with the system's digit in it.
+std::string parola_ripetizione(int sistema);
 
 // What a source is called in messages: "route source", "service source".
 std::string_view nome_sorgente(SorgenteFormato s);

@@ -12,7 +12,7 @@
 
 #include "compiler/formato.h"
 #include "compiler/lettura_sorgenti.h"
-#include "compiler/parola_curva.h"
+#include "compiler/passo_tracciato.h"
 #include "compiler/posizioni.h"
 #include "compiler/registratori.h"
 #include "model/numeri.h"
@@ -359,17 +359,11 @@ class LettoreLinea::Avanzamento {
   }
   // n rows going on with the last step unchanged.
   void dritti(int64_t n) {
-    righe(n, [](double dx, double dy, double& px, double& py) {
-      px = dx;
-      py = dy;
-    });
+    righe(n, [](double dx, double dy, double& px, double& py) { passo_dritto(dx, dy, px, py); });
   }
   // n rows turning the step by c radians per metre.
   void curvi(int64_t n, double c) {
-    righe(n, [c](double dx, double dy, double& px, double& py) {
-      px = dx + c * dy;
-      py = dy - c * dx;
-    });
+    righe(n, [c](double dx, double dy, double& px, double& py) { passo_curvo(c, dx, dy, px, py); });
   }
   // Stores the rows computed.
   void scrivi() { t_.metti_doppi(prima_, xs_.size(), xs_.data(), ys_.data()); }
@@ -420,14 +414,14 @@ Passo LettoreLinea::curva(std::string_view minuscolo) {
     return Passo::kFineLettura;
   }
   // The keyword names the radius class and the side.
-  const ParolaCurva parola = parola_curva(minuscolo);
-  if (!parola.classe) {
+  const std::optional<ClasseCurva> parola = classe_curva(minuscolo);
+  if (!parola) {
     esito_codice_ = 103;
     perche_esito_ = "the keyword holds no radius class, a digit 1 to 6";
     return Passo::kEsci;
   }
-  double c = kCurvature[*parola.classe - 1];
-  if (parola.sinistra) c = -c;
+  double c = kCurvatureClassi[parola->classe - 1];
+  if (parola->sinistra) c = -c;
 
   // The last two rows of the plan table are never computed: a curve reaching
   // them is refused before any row of it is written.

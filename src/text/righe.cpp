@@ -36,6 +36,21 @@ const std::string& Righe::operator[](int i) const {
   return voci_.at(static_cast<size_t>(i));
 }
 
+namespace {
+
+void aggiungi_riga(std::string& testo, std::string_view riga) {
+  testo += utf8_a_cp1252(riga);
+  testo += "\r\n";
+}
+
+}  // namespace
+
+std::string testo_linee(const std::vector<std::string>& righe) {
+  std::string testo;
+  for (const std::string& r : righe) aggiungi_riga(testo, r);
+  return testo;
+}
+
 std::string testo_righe(const Righe& righe) {
   std::string testo;
   for (int i = 0;; ++i) {
@@ -43,8 +58,7 @@ std::string testo_righe(const Righe& righe) {
     // rather than read past its last entry.
     if (i >= kVociRighe) throw GuastoEsecuzione("line list without its end marker");
     if (righe[i] == kFineRighe) break;
-    testo += utf8_a_cp1252(righe[i]);
-    testo += "\r\n";
+    aggiungi_riga(testo, righe[i]);
   }
   return testo;
 }

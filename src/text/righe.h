@@ -34,6 +34,11 @@ class Righe {
 // in Windows-1252, each followed by CR LF.
 std::string testo_righe(const Righe& righe);
 
+// The same for a text of any number of lines (a source written by a tool,
+// which a line list would cut at 1000): each line in Windows-1252, followed
+// by CR LF.
+std::string testo_linee(const std::vector<std::string>& righe);
+
 // scrivi_righe: replaces the file at `percorso` with the list's lines.
 void scrivi_righe(const Righe& righe, const std::filesystem::path& percorso);
 
