@@ -540,7 +540,7 @@ void Controllo::voce(const SorgenteAnalizzata& s, const VoceAnalizzata& a, const
     if (orario != 0) {
       if (orario_ && orario < *orario_) {
         avviso("time-order", luogo_di(nome, a.campi[13]), a.campi[13].larghezza,
-               "stazione: the scheduled time is earlier than the previous station's");
+               std::string(parola) + ": the scheduled time is earlier than the previous station's");
       }
       orario_ = orario;
     }
