@@ -571,7 +571,11 @@ void Controllo::segnali() {
   const std::span<const TipoSegnale> attesa = kRegolaSegnali.sequenza;
   const auto nome = [](TipoSegnale t) { return std::string(nome_tipo_segnale(t)); };
   std::string ordine;
-  for (size_t k = 0; k < attesa.size(); ++k) ordine += (k == 0 ? "" : ", then ") + nome(attesa[k]);
+  std::string protezione;  // "a distant signal, then a home signal"
+  for (size_t k = 0; k < attesa.size(); ++k) {
+    ordine += (k == 0 ? "" : ", then ") + nome(attesa[k]);
+    protezione += (k == 0 ? "a " : ", then a ") + nome(attesa[k]) + " signal";
+  }
   struct Esito {
     bool da_controllare = false;
     std::vector<const SegnaleLetto*> trovati;  // by the rule's kinds; nullptr: missing
@@ -663,6 +667,8 @@ void Controllo::segnali() {
       if (spostato != nullptr) {
         m += "; the " + nome(attesa[j]) + " signal at " + metri(spostato->posizione) +
              " stands past it, one too many before station " + stazioni_[i + 1].nome;
+      } else {
+        m += ": a station is protected by " + protezione + " before it";
       }
       ProblemaSorgente* p = avviso("missing-signal", st.luogo, st.larghezza, m);
       if (spostato != nullptr) {
@@ -672,8 +678,9 @@ void Controllo::segnali() {
     }
     for (const SegnaleLetto* g : e.fuori) {
       std::string m = "the " + nome(g->tipo) + " signal at " + metri(g->posizione) +
-                      " before station " + st.nome + " is one too many: a station has one of " +
-                      "each kind, " + ordine + ", the last the last signal before it";
+                      " before station " + st.nome + " is one too many: a station has one signal " +
+                      "of each kind, " + ordine + ", and the " + nome(attesa.back()) +
+                      " is the last signal before it";
       // The station before that lacks one of its kind is where it belongs.
       if (i > prima && esiti[i - 1].da_controllare) {
         for (size_t j = 0; j < attesa.size(); ++j) {
