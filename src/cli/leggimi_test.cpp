@@ -1,6 +1,6 @@
 // The README's first five minutes, run as written: its commands in a fresh
 // folder, its edit on the line it names, what it shows against what the tool
-// prints, and the starting scenario it writes.
+// prints, and the starting scenario it writes; and the pages it links.
 
 #include <gtest/gtest.h>
 
@@ -128,6 +128,23 @@ TEST(LeggimiTest, TheFirstFiveMinutesRunAsWritten) {
   EXPECT_EQ(suo.err, "");
   EXPECT_EQ(avvia_strumento(n, dir).stato, 1);
   EXPECT_NE(passi.find("docs/formato.md"), std::string::npos);
+}
+
+// What left the README (the fuzzing campaigns, the performance figures) is
+// reached by its links: each names a page of the repository.
+TEST(LeggimiTest, EveryPageItLinksIsThere) {
+  const std::string leggimi = leggi_file(LEGGIMI);
+  const fs::path radice = fs::path(LEGGIMI).parent_path();
+  const std::regex collegamento("\\]\\(([^)]+)\\)");
+  int relativi = 0;
+  for (std::sregex_iterator i(leggimi.begin(), leggimi.end(), collegamento), fine; i != fine; ++i) {
+    const std::string destinazione = (*i)[1];
+    if (destinazione.find("://") != std::string::npos) continue;
+    ++relativi;
+    EXPECT_TRUE(fs::is_regular_file(radice / destinazione.substr(0, destinazione.find('#'))))
+        << destinazione;
+  }
+  EXPECT_GT(relativi, 0);
 }
 
 }  // namespace
