@@ -79,10 +79,19 @@ local function prova()
   f:write(vim.fn.json_encode(esito))
   f:close()
 
-  verifica(#esito.dopo == 1, "%d diagnostics after the edit, one expected", #esito.dopo)
-  local d = esito.dopo[1]
-  verifica(d.severity == vim.diagnostic.severity.ERROR and d.code == 16,
-    "not error 16 but severity %s, code %s: %s", d.severity, tostring(d.code), d.message)
+  -- Error 16 on the signal; the home signal now past SAN CATALDO also leaves
+  -- the station without one, which the checks tell as a warning of its own.
+  local d
+  for _, e in ipairs(esito.dopo) do
+    if e.code == 16 then d = e end
+  end
+  verifica(d, "no error 16 among the %d diagnostics after the edit", #esito.dopo)
+  verifica(d.severity == vim.diagnostic.severity.ERROR,
+    "error 16 has severity %s: %s", d.severity, d.message)
+  for _, e in ipairs(esito.dopo) do
+    verifica(e == d or e.severity ~= vim.diagnostic.severity.ERROR,
+      "an error besides error 16: %s", e.message)
+  end
   verifica(d.lnum == segnale and d.col == p0 and d.end_col == p0 + #nuova,
     "error 16 on line %d columns %d to %d, not on the signal's position (line %d, %d to %d)",
     d.lnum + 1, d.col, d.end_col, segnale + 1, p0, p0 + #nuova)
