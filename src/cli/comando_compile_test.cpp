@@ -133,6 +133,18 @@ TEST(ComandoCompileTest, NamesComeFromTheSourceNamesOrFromTheOptions) {
 
 // --- broken sources ---
 
+// The lines `r` with those of `cambia` replaced by number and `aggiungi`
+// after them, then "[fine]", each ended by CR LF.
+std::string con_modifiche(std::vector<std::string> r, const std::map<int, std::string>& cambia,
+                          const std::vector<std::string>& aggiungi) {
+  for (const auto& [n, testo] : cambia) r[static_cast<size_t>(n - 1)] = testo;
+  r.insert(r.end(), aggiungi.begin(), aggiungi.end());
+  r.push_back("[fine]");
+  std::string s;
+  for (const std::string& riga : r) s += riga + "\r\n";
+  return s;
+}
+
 // A route of 3000 m (cells 0..200) with a curve, a gradient and a text board
 // in cell 14; `cambia` replaces lines by number, `aggiungi` comes before [fine].
 std::string linea_prova(const std::map<int, std::string>& cambia,
@@ -145,12 +157,7 @@ std::string linea_prova(const std::map<int, std::string>& cambia,
                                 "curvad4, 300, 100",
                                 "pendenza, 0, -3",
                                 "cartello_indicatore, 650, (Sottovia)"};
-  for (const auto& [n, testo] : cambia) r[static_cast<size_t>(n - 1)] = testo;
-  r.insert(r.end(), aggiungi.begin(), aggiungi.end());
-  r.push_back("[fine]");
-  std::string s;
-  for (const std::string& riga : r) s += riga + "\r\n";
-  return s;
+  return con_modifiche(std::move(r), cambia, aggiungi);
 }
 
 // Profiles from 0, the origin station (its cell is 5) and a signal in cell 29.
@@ -163,12 +170,7 @@ std::string treno_prova(const std::map<int, std::string>& cambia,
       "aderenza, 0, 100",
       "stazione, 0, 2, 600, 0, 0, 0, 1, 1, 0, 4, 1, 1, 1, 10, 32, 0, ORIGINE",
       "segnale, 1400, 1, 4, 1, 0, 0, 0, 0, 0, 0, 0"};
-  for (const auto& [n, testo] : cambia) r[static_cast<size_t>(n - 1)] = testo;
-  r.insert(r.end(), aggiungi.begin(), aggiungi.end());
-  r.push_back("[fine]");
-  std::string s;
-  for (const std::string& riga : r) s += riga + "\r\n";
-  return s;
+  return con_modifiche(std::move(r), cambia, aggiungi);
 }
 
 std::string stazione(int posizione, int lunghezza, const char* nome) {
