@@ -15,6 +15,7 @@ namespace scenario {
 namespace {
 namespace fs = std::filesystem;
 
+#ifndef _WIN32
 // A shell command run in `cartella` with a HOME and a configuration of its
 // own, never the user's; its standard output.
 std::string shell(const fs::path& cartella, const std::string& comando, int& stato) {
@@ -29,6 +30,7 @@ std::string shell(const fs::path& cartella, const std::string& comando, int& sta
   s << in.rdbuf();
   return s.str();
 }
+#endif
 
 // Compiled files kept in git: git diff shows them through dump --textconv,
 // and git difftool hands both versions to scenario diff.
