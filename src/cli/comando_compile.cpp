@@ -7,6 +7,7 @@
 #include "authoring/compila_sorgenti.h"
 #include "authoring/uscita_diagnostiche.h"
 #include "cli/comandi.h"
+#include "cli/opzioni_avvisi.h"
 #include "platform/guasto.h"
 #include "text/cp1252.h"
 #include "text/nomi_file.h"
@@ -45,39 +46,6 @@ constexpr const char* kAiuto =
     "\n"
     "Warnings (each on by default):\n";
 
-// The warnings, after the help's text.
-void avvisi_in_aiuto(std::ostream& out) {
-  for (const Avviso& a : kAvvisi) {
-    out << "  " << a.nome << std::string(a.nome.size() < 17 ? 17 - a.nome.size() : 1, ' ')
-        << a.significato << "\n";
-  }
-}
-
-bool avviso_noto(std::string_view nome) {
-  for (const Avviso& a : kAvvisi) {
-    if (a.nome == nome) return true;
-  }
-  return false;
-}
-
-// -Wno-NAME, -WNAME, -Werror, -Wno-error; false for anything else.
-bool opzione_avviso(const std::string& a, OpzioniAvvisi& o) {
-  if (a.size() < 3 || a.compare(0, 2, "-W") != 0) return false;
-  if (a == "-Werror" || a == "-Wno-error") {
-    o.come_errori = a == "-Werror";
-    return true;
-  }
-  const bool spento = a.compare(0, 5, "-Wno-") == 0;
-  const std::string nome = a.substr(spento ? 5 : 2);
-  if (!avviso_noto(nome)) throw ErroreUso("unknown warning '" + a + "'");
-  if (spento) {
-    o.spenti.insert(nome);
-  } else {
-    o.spenti.erase(nome);
-  }
-  return true;
-}
-
 void scrivi_json(std::ostream& out, const EsitoCompilazione& e) {
   ScrittoreJson json(out);
   json.apri_oggetto();
@@ -115,9 +83,7 @@ int esegui(const Invocazione& a, Uscite& u) {
     }
     r.massimo_problemi = std::stoul(massimo);
   }
-  for (const std::string& o : a.avvisi()) {
-    if (!opzione_avviso(o, r.avvisi)) throw ErroreUso("unknown option '" + o + "'");
-  }
+  r.avvisi = leggi_avvisi(a);
   if (testo && !json) throw ErroreUso("--text-diagnostics goes with --json");
   r.linea = percorso_utf8(posizionali[0]);
   r.treno = percorso_utf8(posizionali[1]);
