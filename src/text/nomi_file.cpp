@@ -26,6 +26,12 @@ std::string_view coda(FileScenario file) {
       return ".sim";
     case FileScenario::kCelle:
       return ".dat";
+    // Neither may end as a source does ("_linea.txt", "-.txt"): every tool
+    // that looks for sources in a folder would take it for one.
+    case FileScenario::kFascicolo:
+      return "_fascicolo.txt";
+    case FileScenario::kIntestazione:
+      return "_intestazione.txt";
   }
   return "";
 }
@@ -51,8 +57,9 @@ std::optional<std::string> base_del_nome(std::string_view nome, FileScenario fil
 std::optional<FileScenario> file_dal_nome(std::string_view nome) {
   for (FileScenario f :
        {FileScenario::kSorgenteLinea, FileScenario::kTracciato, FileScenario::kNote,
-        FileScenario::kRallentamenti, FileScenario::kSchedaTreno, FileScenario::kSorgenteTreno,
-        FileScenario::kVoci, FileScenario::kCelle}) {
+        FileScenario::kRallentamenti, FileScenario::kSchedaTreno, FileScenario::kFascicolo,
+        FileScenario::kIntestazione, FileScenario::kSorgenteTreno, FileScenario::kVoci,
+        FileScenario::kCelle}) {
     if (base_del_nome(nome, f)) return f;
   }
   return std::nullopt;

@@ -20,6 +20,8 @@ enum class FileScenario {
   kTracciato,      // plan file
   kVoci,           // items file
   kCelle,          // cells file
+  kFascicolo,      // line book, written by the toolkit from the sources
+  kIntestazione,   // the documents' header values, written by the author
 };
 
 // The file's name, in the names' own encoding (Windows-1252 bytes).

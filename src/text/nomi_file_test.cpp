@@ -23,12 +23,19 @@ TEST(NomiFileTest, EveryFileIsNamedFromScenarioAndTrain) {
       {FileScenario::kTracciato, "MorvessaC_Tolvarre_linea.dat", "Val di Noto_linea.dat"},
       {FileScenario::kVoci, "MorvessaC_Tolvarre_823.sim", "Val di Noto_12 A.sim"},
       {FileScenario::kCelle, "MorvessaC_Tolvarre_823.dat", "Val di Noto_12 A.dat"},
+      {FileScenario::kFascicolo, "MorvessaC_Tolvarre_823_fascicolo.txt",
+       "Val di Noto_12 A_fascicolo.txt"},
+      {FileScenario::kIntestazione, "MorvessaC_Tolvarre_823_intestazione.txt",
+       "Val di Noto_12 A_intestazione.txt"},
   };
   for (const auto& c : casi) {
     EXPECT_EQ(nome_file(c.file, "MorvessaC_Tolvarre", "823"), c.atteso);
     EXPECT_EQ(nome_file(c.file, "Val di Noto", "12 A"), c.con_spazi);
     EXPECT_EQ(percorso_file("/cartella", c.file, "MorvessaC_Tolvarre", "823"),
               std::filesystem::path("/cartella") / c.atteso);
+    // Read backwards, every name is its own file: a document is never taken
+    // for a source.
+    EXPECT_EQ(file_dal_nome(c.atteso), c.file) << c.atteso;
   }
 }
 
