@@ -14,6 +14,7 @@ extern const Comando kComandoCompile;
 extern const Comando kComandoDump;
 extern const Comando kComandoVerify;
 extern const Comando kComandoPlot;
+extern const Comando kComandoDocuments;
 extern const Comando kComandoExplain;
 extern const Comando kComandoLsp;
 extern const Comando kComandoDecompile;

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "authoring/intestazione_documenti.h"
+#include "authoring/ordine_rallentamenti.h"
 #include "cli/comandi.h"
 #include "cli/grammatica_textmate.h"
 #include "compiler/diagnostiche_lettura.h"
@@ -127,9 +129,25 @@ void pagina(std::ostream& out) {
       }
     }
   }
+  out << "\n## The documents' header file (`NAME_TRAIN_intestazione.txt`)\n\n"
+      << "`scenario documents` draws the driver's documents from the two sources. The\n"
+      << "boxes no source fills come from this file, beside the service source, or from\n"
+      << "`--set KEY=VALUE`: one `KEY = VALUE` a line, blanks around either passed over;\n"
+      << "a line whose first character but blanks is a hyphen (-) is a comment. A key\n"
+      << "not given takes its default; one given with no value leaves its box blank.\n\n"
+      << "| key | document | box | default | meaning |\n"
+      << "|---|---|---|---|---|\n";
+  for (const ChiaveIntestazione& c : chiavi_intestazione()) {
+    out << "| `" << c.chiave << "` | " << c.documento << " | " << cella_md(c.casella) << " | "
+        << cella_md(c.predefinito) << " | " << cella_md(c.significato) << " |\n";
+  }
+  out << "| `" << kChiavePrescrizioni << "N` | slowdown order | Prescrizioni specifiche | none | "
+      << cella_md(kPrescrizioniInParole) << " |\n";
+  out << "\nThe slowdown order tells two prescription codes itself: " << kCodiciInParole << ".\n";
   out << "\n## Warnings\n\n"
       << "`scenario compile` warns about what the format accepts but an author almost\n"
-      << "surely did not mean. `-Wno-NAME` turns one off, `-Werror` makes them errors.\n\n"
+      << "surely did not mean, and `scenario documents` besides of a text it cuts to its\n"
+      << "box. `-Wno-NAME` turns one off, `-Werror` makes them errors.\n\n"
       << "| name | what it reports |\n"
       << "|---|---|\n";
   for (const Avviso& a : kAvvisi)

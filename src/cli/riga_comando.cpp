@@ -81,6 +81,14 @@ std::string Invocazione::valore(std::string_view nome) const {
   return v;
 }
 
+std::vector<std::string> Invocazione::valori(std::string_view nome) const {
+  std::vector<std::string> r;
+  for (const auto& [o, valore] : date_) {
+    if (o == nome) r.push_back(valore);
+  }
+  return r;
+}
+
 class LettoreInvocazione {
  public:
   static std::optional<Invocazione> leggi(const Comando& c, std::vector<std::string> argomenti,

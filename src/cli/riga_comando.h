@@ -75,6 +75,8 @@ class Invocazione {
   bool bandiera(std::string_view nome) const;
   // The value of an option; the last one given wins. Empty when not given.
   std::string valore(std::string_view nome) const;
+  // Every value of an option given more than once, in order.
+  std::vector<std::string> valori(std::string_view nome) const;
   bool data(std::string_view nome) const;  // whether the option was given
   const std::vector<std::string>& posizionali() const { return posizionali_; }
   // The warning options (-Wno-NAME, -WNAME, -Werror, -Wno-error), in order.

@@ -52,6 +52,16 @@ TEST(StrumentoTest, UsageErrorsEndWithStatusTwoSayingWhatAndWhereToLook) {
       {{"plot", "."}, "no output file: give -o FILE.svg", "plot --help"},
       {{"dump", "--json", "--hex", "f.dat"}, "--json and --hex", "dump --help"},
       {{"dump", "--hex", "--json", "f.dat"}, "--json and --hex", "dump --help"},
+      {{"documents", "Prova_linea.txt"}, "documents takes two sources", "documents --help"},
+      {{"documents", "Prova_linea.txt", "Prova_7-.txt", "--gradient", "alto"},
+       "--gradient takes a whole number",
+       "documents --help"},
+      {{"documents", "Prova_linea.txt", "Prova_7-.txt", "--set", "validta=1.1.2001"},
+       "unknown key \"validta\"; did you mean \"validita\"?",
+       "documents --help"},
+      {{"documents", "Prova_linea.txt", "Prova_7-.txt", "--set", "validita"},
+       "--set takes KEY=VALUE",
+       "documents --help"},
       {{"help", "frobnicate"}, "scenario: unknown command 'frobnicate'", "Try 'scenario --help'"},
   };
   // The sources named stand in a folder of their own: a missing source is
@@ -78,7 +88,7 @@ TEST(StrumentoTest, EveryCommandAndTheWholeHaveHelpOnStandardOutput) {
   const EsitoStrumento tutto = esegui_prova({"--help"});
   EXPECT_EQ(tutto.stato, 0);
   EXPECT_EQ(tutto.err, "");
-  for (const char* comando : {"sources", "compile", "dump", "verify", "plot"}) {
+  for (const char* comando : {"sources", "compile", "dump", "verify", "plot", "documents"}) {
     EXPECT_TRUE(contiene(tutto.out, std::string("\n  ") + comando + " ")) << comando;
     for (const char* richiesta : {"--help", "-h"}) {
       const EsitoStrumento e = esegui_prova({comando, richiesta});
@@ -91,7 +101,7 @@ TEST(StrumentoTest, EveryCommandAndTheWholeHaveHelpOnStandardOutput) {
 
 TEST(StrumentoTest, HelpCommandIsTheCommandsOwnHelp) {
   EXPECT_EQ(esegui_prova({"help"}).out, esegui_prova({"--help"}).out);
-  for (const char* comando : {"sources", "compile", "dump", "verify", "plot"}) {
+  for (const char* comando : {"sources", "compile", "dump", "verify", "plot", "documents"}) {
     const EsitoStrumento aiuto = esegui_prova({"help", comando});
     EXPECT_EQ(aiuto.stato, 0) << comando;
     EXPECT_EQ(aiuto.err, "");

@@ -55,6 +55,9 @@ inline constexpr Avviso kAvvisi[] = {
     {"comment-comma", "a comment whose comma makes the rest of its line an entry"},
     {"no-comma", "an entry whose line holds no comma between its fields"},
     {"empty-field", "a field left empty, which reads as 0"},
+    {"box-width",
+     "a name or header value too long for its box in a driver document (scenario documents), "
+     "cut to fit"},
 };
 
 struct OpzioniAvvisi {
