@@ -128,6 +128,20 @@ TEST(LeggimiTest, TheFirstFiveMinutesRunAsWritten) {
   EXPECT_EQ(suo.err, "");
   EXPECT_EQ(avvia_strumento(n, dir).stato, 1);
   EXPECT_NE(passi.find("docs/formato.md"), std::string::npos);
+
+  // 8. The driver's documents from the example's sources, beside the
+  // carried ones.
+  const std::string documenti = blocco(dopo(passi, "8. "));
+  ASSERT_EQ(documenti.rfind("scenario documents ", 0), 0u) << documenti;
+  std::vector<std::string> d = parole(documenti);
+  d.erase(d.begin());
+  const EsitoStrumento disegnati = avvia_strumento(d, dir);
+  EXPECT_EQ(disegnati.stato, 0) << disegnati.err;
+  EXPECT_EQ(disegnati.err, "");
+  for (FileScenario f :
+       {FileScenario::kSchedaTreno, FileScenario::kRallentamenti, FileScenario::kFascicolo}) {
+    EXPECT_TRUE(fs::is_regular_file(file_scenario(dir / d.back(), f))) << d.back();
+  }
 }
 
 // What left the README (the fuzzing campaigns, the performance figures) is
