@@ -85,8 +85,12 @@ std::vector<std::string> scheda_treno(const DatiGuida& d, const Intestazione& h,
 
   const StazioneGuida* prima = d.stazioni.empty() ? nullptr : &d.stazioni.front();
   const StazioneGuida* ultima = d.stazioni.empty() ? nullptr : &d.stazioni.back();
-  const auto nome = [](const StazioneGuida* s) {
-    return s == nullptr ? TestoCasella{} : TestoCasella{s->nome, s->origine};
+  // A station's name in a header box: the header may give the box another.
+  const auto nome = [](const StazioneGuida* s, std::string_view chiave) {
+    if (s == nullptr) return TestoCasella{};
+    TestoCasella t{s->nome, s->origine};
+    t.origine.rimedio += ", or give " + std::string(chiave) + " = in the header file";
+    return t;
   };
   OrigineTesto treno = senza_origine("the train number");
   treno.rimedio = "give a shorter one with treno = in the header file";
@@ -97,8 +101,8 @@ std::vector<std::string> scheda_treno(const DatiGuida& d, const Intestazione& h,
     if (b.chiave == "treno") predefinito = {numero_treno, treno};
     if (b.chiave == "scheda") predefinito = {"1/1", senza_origine("")};
     if (b.chiave == "frenatura") predefinito = {frenatura, senza_origine("")};
-    if (b.chiave == "da") predefinito = nome(prima);
-    if (b.chiave == "a" || b.chiave == "termine_scheda") predefinito = nome(ultima);
+    if (b.chiave == "da") predefinito = nome(prima, b.chiave);
+    if (b.chiave == "a" || b.chiave == "termine_scheda") predefinito = nome(ultima, b.chiave);
     const TestoCasella t = testo_chiave(h, b.chiave, predefinito);
     righe[static_cast<size_t>(b.riga)].replace(
         b.colonna, b.larghezza,

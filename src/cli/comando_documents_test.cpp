@@ -201,6 +201,23 @@ TEST(ComandoDocumentsTest, ANameCutToItsBoxIsAWarningAtItsLineThatOptionsTurnOff
   EXPECT_TRUE(contiene(errore.err, "[-Werror=box-width]")) << errore.err;
 }
 
+TEST(ComandoDocumentsTest, SourcesThatHoldAnErrorGiveTheDocumentsOfWhatWasRead) {
+  Esempio es;
+  // The README's mistake: the second signal before San Cataldo on the first.
+  std::string treno = leggi_file(es.treno);
+  treno.replace(treno.find("segnale,    5600,   2"), 21, "segnale,    4400,   2");
+  scrivi_file_atomico(es.treno, treno);
+  const EsitoStrumento e = es.documenti();
+  EXPECT_EQ(e.stato, 3);
+  EXPECT_TRUE(contiene(e.err, "MorvessaC_Tolvarre_823-.txt:36:13: error 16")) << e.err;
+  // The reading stopped there, after the stations: the signals after it are
+  // not in the line book.
+  EXPECT_TRUE(contiene(es.letto(FileScenario::kSchedaTreno), "TOLVARRE"));
+  const std::string fascicolo = es.letto(FileScenario::kFascicolo);
+  EXPECT_TRUE(contiene(fascicolo, "| Segnale di avviso     | di SAN CATALDO")) << fascicolo;
+  EXPECT_FALSE(contiene(fascicolo, "di SERRADIFALCO")) << fascicolo;
+}
+
 TEST(ComandoDocumentsTest, SourcesThatCannotBeReadWriteNothing) {
   CartellaTemporanea cartella;
   const EsitoStrumento e =
