@@ -105,6 +105,10 @@ TEST(ComandoNewTest, TheStartingScenarioCompilesWithNoDiagnosticAndStaysPut) {
   EXPECT_EQ(c.stato, 0);
   EXPECT_EQ(c.err, "");
   EXPECT_EQ(c.out.find("Valle_7.dat") != std::string::npos, true) << c.out;
+  // The card is drawn from the sources: a row for each of their stations.
+  const std::string scheda = leggi_file(dir / "Valle_7_scheda_treno.txt");
+  EXPECT_NE(scheda.find("|   ORIGINE.............|          8.01 |"), std::string::npos) << scheda;
+  EXPECT_NE(scheda.find("|   ARRIVO..............|  8.06         |"), std::string::npos) << scheda;
 }
 
 TEST(ComandoNewTest, AnExistingFileIsNamedAndKeptUnlessForced) {

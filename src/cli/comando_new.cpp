@@ -13,9 +13,12 @@
 #include <system_error>
 #include <vector>
 
+#include "authoring/compila_sorgenti.h"
+#include "authoring/documenti_guida.h"
 #include "authoring/uscita_diagnostiche.h"
 #include "cli/comandi.h"
 #include "compiler/formato.h"
+#include "platform/file_atomico.h"
 #include "text/cp1252.h"
 #include "text/nomi_file.h"
 #include "text/righe.h"
@@ -29,7 +32,8 @@ constexpr const char* kAiuto =
     "Writes a small starting scenario named NAME, for train TRAIN, into DIR\n"
     "(default: the current folder, created when missing): the route source\n"
     "NAME_linea.txt, the service source NAME_TRAIN-.txt and the three driver\n"
-    "documents (timetable card, slowdown order, notes). The sources compile as\n"
+    "documents: the timetable card and the slowdown order drawn from the sources,\n"
+    "as 'scenario documents' draws them, and the notes. The sources compile as\n"
     "written, with no warning; their comments say what each entry is. An existing\n"
     "file is never replaced: the command names it and writes nothing, unless\n"
     "--force is given. Run 'scenario explain' for the whole format.\n";
@@ -128,23 +132,43 @@ int esegui(const Invocazione& a, Uscite& u) {
   const std::string n = utf8_a_cp1252(nome);
   const std::string t = utf8_a_cp1252(treno);
 
+  const std::string testo_linea = testo_righe(linea(nome, treno));
+  const std::string testo_treno = testo_righe(servizio(nome, treno));
+  // The card and the order are drawn from the sources, as documents draws
+  // them; the notes are the author's to write.
+  RichiestaCompilazione r;
+  r.linea = percorso_file(cartella, FileScenario::kSorgenteLinea, n, t);
+  r.treno = percorso_file(cartella, FileScenario::kSorgenteTreno, n, t);
+  r.nome_scenario = n;
+  r.numero_treno = t;
+  r.testo_linea = testo_linea;
+  r.testo_treno = testo_treno;
+  r.in_memoria = true;
+  ModelloPercorso m;
+  r.modello = &m;
+  const EsitoCompilazione e = compila_sorgenti(r);
+  OpzioniDocumenti o;
+  o.numero_treno = t;
+  const DocumentiGuida g = documenti_guida(e.analisi.value(), m, {}, o);
+
   const struct {
     FileScenario file;
-    Righe righe;
+    std::string testo;
   } scritti[] = {
-      {FileScenario::kSorgenteLinea, linea(nome, treno)},
-      {FileScenario::kSorgenteTreno, servizio(nome, treno)},
-      {FileScenario::kSchedaTreno, documento("Timetable card of train " + treno + ".")},
-      {FileScenario::kRallentamenti, documento("Slowdown order of train " + treno + ": none.")},
-      {FileScenario::kNote, documento("Notes for the driver of train " + treno + ".")},
+      {FileScenario::kSorgenteLinea, testo_linea},
+      {FileScenario::kSorgenteTreno, testo_treno},
+      {FileScenario::kSchedaTreno, testo_linee(g.scheda)},
+      {FileScenario::kRallentamenti, testo_linee(g.rallentamenti)},
+      {FileScenario::kNote, testo_righe(documento("Notes for the driver of train " + treno + "."))},
   };
   std::vector<std::filesystem::path> percorsi;
   for (const auto& s : scritti) percorsi.push_back(percorso_file(cartella, s.file, n, t));
   const auto mostrato = +[](const std::filesystem::path& p) { return utf8_di(p); };
   if (!forza && nomina_file_esistenti(u.err, "new", percorsi, mostrato)) return kUscitaGuasto;
+  stampa_diagnostiche(u.err, g.avvisi);
   std::filesystem::create_directories(cartella);
   for (const auto& s : scritti) {
-    scrivi_righe(s.righe, percorso_file(cartella, s.file, n, t));
+    scrivi_file_atomico(percorso_file(cartella, s.file, n, t), s.testo);
     u.out << cp1252_a_utf8(nome_file(s.file, n, t)) << "\n";
   }
   return kUscitaRiuscita;
