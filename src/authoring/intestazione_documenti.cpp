@@ -10,7 +10,6 @@ namespace scenario {
 namespace {
 
 constexpr std::string_view kScheda = "timetable card";
-constexpr std::string_view kOrdine = "slowdown order";
 
 constexpr ChiaveIntestazione kChiavi[] = {
     {"fascicolo", kScheda, "Fascicolo Linee", "blank",
@@ -136,6 +135,11 @@ void leggi_intestazione(std::string_view testo, const std::string& nome_file,
     }
     const std::string chiave = minuscole(senza_blank(std::string_view(riga).substr(0, uguale)));
     const std::string_view valore = senza_blank(std::string_view(riga).substr(uguale + 1));
+    if (chiave.empty()) {
+      errore(numero, colonna, 1, riga,
+             "intestazione: the line holds no key before \"=\": write KEY = VALUE");
+      continue;
+    }
     if (!chiave_nota(chiave)) {
       errore(numero, colonna, static_cast<int>(chiave.size()), riga,
              "intestazione: unknown key \"" + cp1252_a_utf8(chiave) + "\"" + chiave_ignota(chiave));
@@ -182,6 +186,8 @@ std::optional<std::string> imposta_intestazione(std::string_view chiave_valore, 
            "' holds no \"=\"";
   }
   const std::string chiave = minuscole(senza_blank(chiave_valore.substr(0, uguale)));
+  if (chiave.empty())
+    return "--set takes KEY=VALUE; '" + std::string(chiave_valore) + "' holds no key";
   if (!chiave_nota(chiave)) {
     return "--set: unknown key \"" + chiave + "\"" + chiave_ignota(chiave);
   }

@@ -14,10 +14,10 @@ constexpr std::string_view kOrdine = "slowdown order";
 using A = Allineamento;
 
 // The carried order's lines that the form keeps as they are: the title and
-// the rule (0 to 3), the table's head (7 to 11), its empty row (13), its
-// closing rule (38) and the legend (39 to 45).
+// the rule (0 to 3), the empty line (5) between the line's name (4) and the
+// order to the driver (6), the table's head (7 to 11), its empty row (13),
+// its closing rule (38) and the legend (39 to 45).
 constexpr int kRigaLinea = 4;
-constexpr int kRigaOrdine = 6;
 constexpr int kPrimaTesta = 7, kUltimaTesta = 11;
 constexpr int kRigaNessuna = 12;
 constexpr int kRigaVuota = 13;

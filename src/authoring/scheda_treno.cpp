@@ -44,7 +44,6 @@ constexpr BoxTesta kBoxTesta[] = {
 
 // The cells of a timetable row, left to right, with their widths.
 constexpr Casella kVelMax = {kScheda, "Vel. Max.", 5};
-constexpr Casella kVelMarc = {kScheda, "Vel. Marc.", 5};
 constexpr Casella kProg = {kScheda, "Prog Km.", 9};
 constexpr size_t kLocalita = 23;
 constexpr Casella kNome = {kScheda, "Localita'", kLocalita - 3};
