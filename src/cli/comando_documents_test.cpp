@@ -218,6 +218,20 @@ TEST(ComandoDocumentsTest, SourcesThatHoldAnErrorGiveTheDocumentsOfWhatWasRead) 
   EXPECT_FALSE(contiene(fascicolo, "di SERRADIFALCO")) << fascicolo;
 }
 
+// Beside the sources, the line book and the header file are no third source:
+// a folder of one pair stays one pair for every tool that looks for it.
+TEST(ComandoDocumentsTest, ADocumentBesideTheSourcesIsNeverTakenForOne) {
+  Esempio es;
+  const fs::path dir = es.cartella.percorso();
+  scrivi_file_atomico(file_scenario(dir, FileScenario::kIntestazione), "fascicolo = SICILIA\r\n");
+  ASSERT_EQ(esegui_prova(
+                {"documents", es.linea.string(), es.treno.string(), "-o", dir.string(), "--force"})
+                .stato,
+            0);
+  const EsitoStrumento d = esegui_prova({"diff", dir.string(), dir.string()});
+  EXPECT_EQ(d.stato, 0) << d.err;
+}
+
 TEST(ComandoDocumentsTest, SourcesThatCannotBeReadWriteNothing) {
   CartellaTemporanea cartella;
   const EsitoStrumento e =
