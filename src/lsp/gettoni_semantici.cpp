@@ -56,10 +56,10 @@ std::vector<Gettone> gettoni_semantici(const SorgenteAnalizzata& s, int da, int 
         aggiungi(r, v.campi[k], TipoGettone::kTesto, 0, da, a);
         continue;
       }
-      uint32_t m = f.ruolo == RuoloCampo::kLuogo       ? kLuogo
-                   : f.ruolo == RuoloCampo::kLunghezza ? kLunghezza
+      uint32_t m = f.ruolo == RuoloCampo::kLuogo       ? kGettoneLuogo
+                   : f.ruolo == RuoloCampo::kLunghezza ? kGettoneLunghezza
                                                        : 0u;
-      if (!nell_intervallo(f, v.valori[k])) m |= kFuoriCampo;
+      if (!nell_intervallo(f, v.valori[k])) m |= kGettoneFuoriCampo;
       aggiungi(r, v.campi[k], TipoGettone::kNumero, m, da, a);
     }
   }

@@ -18,9 +18,9 @@ namespace scenario {
 // index the tokens give them.
 enum class TipoGettone : uint8_t { kParola, kSezione, kCommento, kTesto, kNumero };
 enum ModificatoreGettone : uint32_t {
-  kLuogo = 1,       // a place along the route
-  kLunghezza = 2,   // how far the entry reaches
-  kFuoriCampo = 4,  // outside the range the format gives the field
+  kGettoneLuogo = 1,       // a place along the route
+  kGettoneLunghezza = 2,   // how far the entry reaches
+  kGettoneFuoriCampo = 4,  // outside the range the format gives the field
 };
 
 struct Gettone {
