@@ -69,8 +69,8 @@ TEST_F(ServerLspScenarioTest, SemanticTokensTellEachFieldByWhatItIs) {
       {intestazione, 0, 8, "comment", 0},        // passed over
       {intestazione + 1, 0, 9, "namespace", 0},  // [segnali]
       {s, 0, 7, "keyword", 0},                   // segnale
-      {s, 12, 4, "number", kGettoneLuogo},              // its place
-      {s, 20, 1, "number", kGettoneFuoriCampo},         // kind 5
+      {s, 12, 4, "number", kGettoneLuogo},       // its place
+      {s, 20, 1, "number", kGettoneFuoriCampo},  // kind 5
       {s + 1, 20, 1, "number", 0},               // the next one's kind 2
       {stazione, 72, 11, "string", 0},           // SAN CATALDO
   };
