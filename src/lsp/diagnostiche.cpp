@@ -226,10 +226,7 @@ EsitoCoppiaLsp compila_coppia_lsp(const Documenti& documenti, const std::string&
   const Coppia& c = *propria;
   const bool linea_presente = presente(documenti, c.uri_linea, c.linea);
   const bool treno_presente = presente(documenti, c.uri_treno, c.treno);
-  if (!linea_presente || !treno_presente) {
-    EsitoCoppiaLsp solo = da_solo(documenti, c, linea_presente);
-    return solo;
-  }
+  if (!linea_presente || !treno_presente) return da_solo(documenti, c, linea_presente);
   // The route with each of its trains: the route's diagnostics from every
   // pair, each once; each train's from its own.
   e.coppie = coppie_di(documenti, uri);
