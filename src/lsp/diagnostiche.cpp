@@ -1,5 +1,6 @@
 #include "lsp/diagnostiche.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <sstream>
 #include <system_error>
