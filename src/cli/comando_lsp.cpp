@@ -22,9 +22,11 @@ constexpr const char* kAiuto =
     "A language server for editors (the Language Server Protocol, on standard\n"
     "input and output). Open NAME_linea.txt or NAME_TRAIN-.txt: the pair is\n"
     "compiled as compile does, in memory, on open, on save and when typing pauses,\n"
-    "and the diagnostics of both files are shown where they are; hover, signature\n"
-    "help, inlay hints, completion, the outline and go to definition come from the\n"
-    "format table. Nothing is written, no source is touched.\n"
+    "and the diagnostics of both files are shown where they are (a route with\n"
+    "several trains beside it is compiled with each); hover, signature help, inlay\n"
+    "hints, completion, the outline, go to definition, references, semantic tokens\n"
+    "and folding come from the format table and the analysed sources. Nothing is\n"
+    "written, no source is touched.\n"
     "Exit status: 0 after shutdown and exit; 1 when the client went away without.\n";
 
 int esegui(const Invocazione&, Uscite& u) {

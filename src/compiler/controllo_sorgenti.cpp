@@ -421,7 +421,7 @@ void Controllo::voce(const SorgenteAnalizzata& s, const VoceAnalizzata& a, const
       continue;
     }
     const int64_t valore = a.valori[k];
-    if (valore < c.minimo || valore > c.massimo || valore % c.multiplo != 0) {
+    if (!nell_intervallo(c, valore)) {
       avviso("out-of-range", luogo_di(nome, f), f.larghezza,
              nome_campo + " holds " + f.testo + ": keep it " +
                  (c.minimo <= INT32_MIN

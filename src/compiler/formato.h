@@ -92,6 +92,11 @@ struct CampoFormato {
   bool vuoto = false;                         // may be left empty, which reads as 0: none
 };
 
+// Whether `valore` keeps to the range and multiple the field gives.
+inline bool nell_intervallo(const CampoFormato& c, int64_t valore) {
+  return valore >= c.minimo && valore <= c.massimo && valore % c.multiplo == 0;
+}
+
 struct VoceFormato {
   IdVoce id;
   std::string_view parola;   // the keyword as an author writes it

@@ -9,6 +9,9 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
+
+#include "compiler/analisi_sorgenti.h"
 
 namespace scenario {
 
@@ -32,5 +35,23 @@ std::string_view nome_tipo_segnale(TipoSegnale t);
 
 // The kind of a signal from its two kind fields.
 TipoSegnale tipo_segnale(int64_t sx, int64_t dx);
+
+// A signal entry of a service source, its kind, and the station it stands
+// before: the nearest one past it along the route, which a distant or home
+// signal protects.
+struct SegnaleStazione {
+  const VoceAnalizzata* segnale = nullptr;
+  TipoSegnale tipo = TipoSegnale::kNessuno;
+  const VoceAnalizzata* stazione = nullptr;  // nullptr: no station past it
+};
+
+// The station a place of the service source stands before: the nearest
+// one past it along the route (stations count when their place was read);
+// nullptr past the last.
+const VoceAnalizzata* stazione_dopo(const SorgenteAnalizzata& treno, int64_t posizione);
+
+// Every signal entry of `treno` whose place and kinds were read, in source
+// order, with the station it stands before.
+std::vector<SegnaleStazione> segnali_e_stazioni(const SorgenteAnalizzata& treno);
 
 }  // namespace scenario

@@ -5,28 +5,16 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace scenario {
 namespace {
 
-struct Luogo {
-  int64_t riga = 0;
-  size_t da = 0, a = 0;
-};
-
-// The entry's line from its keyword to its last character.
-Luogo luogo_voce(const SorgenteAnalizzata& s, const VoceAnalizzata& v) {
-  const std::string_view riga = s.riga(v.parola.riga);
-  size_t a = riga.size();
-  const size_t da = static_cast<size_t>(v.parola.colonna - 1);
-  while (a > da && (riga[a - 1] == ' ' || riga[a - 1] == '\t')) --a;
-  return {v.parola.riga - 1, da, a};
-}
-
 struct Tratto {
   int64_t da = 0, a = 0;  // [da, a)
-  Luogo luogo;
+  LuogoVoce luogo;
 };
 
 // The stretches of the route source's gradients (each to the next gradient's
@@ -52,6 +40,20 @@ void tratti(const SorgenteAnalizzata& linea, std::vector<Tratto>& pendenze,
 }
 
 }  // namespace
+
+LuogoVoce luogo_voce(const SorgenteAnalizzata& s, const VoceAnalizzata& v) {
+  const std::string_view riga = s.riga(v.parola.riga);
+  size_t a = riga.size();
+  const size_t da = static_cast<size_t>(v.parola.colonna - 1);
+  while (a > da && (riga[a - 1] == ' ' || riga[a - 1] == '\t')) --a;
+  return {v.parola.riga - 1, da, a};
+}
+
+void scrivi_luogo_voce(ScrittoreJson& j, const std::string& uri, const SorgenteAnalizzata& s,
+                       const VoceAnalizzata& v) {
+  const LuogoVoce l = luogo_voce(s, v);
+  scrivi_luogo(j, uri, l.riga, static_cast<int64_t>(l.da), static_cast<int64_t>(l.a));
+}
 
 void scrivi_definizione(ScrittoreJson& j, const Documenti& documenti, const PuntoRichiesta& p) {
   const auto it = documenti.find(p.uri);
@@ -111,18 +113,27 @@ void scrivi_definizione(ScrittoreJson& j, const Documenti& documenti, const Punt
       if (t.luogo.riga == p.riga) tratto = &t;
     }
   }
-  const std::shared_ptr<const SorgenteAnalizzata> treno =
-      analisi_sorgente_lsp(documenti, c->uri_treno, c->treno, SorgenteFormato::kTreno);
-  if (tratto == nullptr || !treno) {
+  if (tratto == nullptr) {
+    j.nullo();
+    return;
+  }
+  // The entries of every train of the route; null when none can be read.
+  std::vector<std::pair<std::string, std::shared_ptr<const SorgenteAnalizzata>>> treni;
+  for (const Coppia& k : coppie_di(documenti, p.uri)) {
+    if (auto t = analisi_sorgente_lsp(documenti, k.uri_treno, k.treno, SorgenteFormato::kTreno))
+      treni.emplace_back(k.uri_treno, std::move(t));
+  }
+  if (treni.empty()) {
     j.nullo();
     return;
   }
   j.apri_lista();
-  for (const VoceAnalizzata& w : treno->voci) {
-    const std::optional<int64_t> q = w.posizione();
-    if (!q || *q < tratto->da || *q >= tratto->a) continue;
-    const Luogo l = luogo_voce(*treno, w);
-    scrivi_luogo(j, c->uri_treno, l.riga, static_cast<int64_t>(l.da), static_cast<int64_t>(l.a));
+  for (const auto& [uri_treno, treno] : treni) {
+    for (const VoceAnalizzata& w : treno->voci) {
+      const std::optional<int64_t> q = w.posizione();
+      if (!q || *q < tratto->da || *q >= tratto->a) continue;
+      scrivi_luogo_voce(j, uri_treno, *treno, w);
+    }
   }
   j.chiudi_lista();
 }

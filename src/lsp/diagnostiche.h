@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,18 +36,24 @@ struct DiagnosticheFile {
 };
 
 struct EsitoCoppiaLsp {
-  std::optional<Coppia> coppia;  // nothing for a file the naming rule does not name
-  std::vector<DiagnosticheFile> file;
-  std::optional<ModelloCompilato> modello;  // when the pair was compiled
+  // The pairs compiled, or the one checked alone; none for a file the naming
+  // rule does not name.
+  std::vector<Coppia> coppie;
+  std::vector<DiagnosticheFile> file;  // the route first
+  // By the service source's URI, of the pairs that were compiled to one.
+  std::map<std::string, ModelloCompilato> modelli;
 };
 
-// Compiles the pair of the open document `uri`.
+// Compiles the pair of the open document `uri`; when its route is present,
+// the route with each service source beside it (coppie_di), the route's
+// diagnostics from every pair, each once.
 EsitoCoppiaLsp compila_coppia_lsp(const Documenti& documenti, const std::string& uri);
 
 // The publishDiagnostics notification for one file; a note that follows a
-// problem becomes its related information.
+// problem becomes its related information, with `correlate`, or a line of
+// its message.
 std::string notifica_diagnostiche(const std::string& uri, std::optional<int64_t> versione,
                                   const std::vector<Diagnostica>& diagnostiche,
-                                  const std::optional<Coppia>& coppia);
+                                  const std::vector<Coppia>& coppie, bool correlate);
 
 }  // namespace scenario

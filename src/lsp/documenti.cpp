@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <set>
 #include <system_error>
+#include <utility>
 
 #include "lsp/protocollo.h"
 #include "platform/file_atomico.h"
@@ -15,22 +16,27 @@
 
 namespace scenario {
 
-std::string testo_da_editore(std::string_view utf8) {
+std::string testo_da_editore(std::string_view utf8, std::vector<CarattereEstraneo>* estranei) {
   std::string r;
   r.reserve(utf8.size());
-  size_t inizio = 0;  // of the run not yet converted
   for (size_t i = 0; i < utf8.size();) {
-    // A character past the Basic Multilingual Plane: two UTF-16 units.
-    if (sequenza_utf8(utf8, i) != 4) {
+    const size_t n = sequenza_utf8(utf8, i);
+    if (n <= 1) {  // ASCII, or a byte no editor sends, which becomes "?" all the same
+      r += n == 1 ? utf8[i] : '?';
       ++i;
       continue;
     }
-    r += utf8_a_cp1252(utf8.substr(inizio, i - inizio));
-    r += "??";
-    i += 4;
-    inizio = i;
+    const std::string b = utf8_a_cp1252(utf8.substr(i, n));
+    if (b != "?") {
+      r += b;
+    } else {
+      // Past the Basic Multilingual Plane: two UTF-16 units, two bytes.
+      const size_t larghezza = n == 4 ? 2 : 1;
+      if (estranei != nullptr) estranei->push_back({r.size(), larghezza, punto_utf8(utf8, i, n)});
+      r.append(larghezza, '?');
+    }
+    i += n;
   }
-  r += utf8_a_cp1252(utf8.substr(inizio));
   return r;
 }
 
@@ -164,6 +170,21 @@ std::optional<Coppia> coppia_di(const Documenti& documenti, const std::string& u
   return c;
 }
 
+std::vector<Coppia> coppie_di(const Documenti& documenti, const std::string& uri) {
+  const std::optional<Coppia> propria = coppia_di(documenti, uri);
+  if (!propria) return {};
+  const std::filesystem::path cartella = percorso_utf8(propria->linea).parent_path();
+  std::vector<Coppia> r;
+  for (const std::string& n : nomi_in(documenti, cartella)) {
+    if (!base_del_nome(n, FileScenario::kSorgenteTreno)) continue;
+    const std::optional<Coppia> c =
+        coppia_di(documenti, uri_di(documenti, utf8_di(cartella / percorso_utf8(n))));
+    if (c && c->linea == propria->linea) r.push_back(*c);
+  }
+  if (r.empty()) r.push_back(*propria);
+  return r;
+}
+
 const SorgenteAnalizzata& analisi_documento(const Documento& d, SorgenteFormato sorgente,
                                             const std::string& nome) {
   if (!d.analisi || d.analisi->quale != sorgente || d.analisi->nome != nome) {
@@ -212,26 +233,55 @@ size_t scostamento(const std::string& testo, int64_t riga, int64_t carattere) {
   return i;
 }
 
+namespace {
+
+// Replaces the range of `modifica` (the whole text when it has none) with its
+// text; the characters turned into "?" in the old range go, those after it
+// move, those of the new text are added.
+void sostituisci(std::string& testo, std::vector<CarattereEstraneo>* estranei,
+                 const ValoreJson& modifica) {
+  std::vector<CarattereEstraneo> nuovi;
+  const std::string nuovo =
+      testo_da_editore(membro(modifica, "text", ValoreJson::kStringa).stringa, &nuovi);
+  const ValoreJson* r = modifica.trova("range");
+  size_t da = 0, a = testo.size();
+  if (r != nullptr) {
+    const auto a_scostamento = [&](const ValoreJson& p) {
+      return scostamento(testo, membro(p, "line", ValoreJson::kIntero).intero,
+                         membro(p, "character", ValoreJson::kIntero).intero);
+    };
+    da = a_scostamento(membro(*r, "start", ValoreJson::kOggetto));
+    a = std::max(da, a_scostamento(membro(*r, "end", ValoreJson::kOggetto)));
+  }
+  testo.replace(da, a - da, nuovo);
+  if (estranei == nullptr) return;
+  std::vector<CarattereEstraneo> dopo;
+  for (const CarattereEstraneo& e : *estranei) {
+    if (e.scostamento + e.larghezza <= da) {
+      dopo.push_back(e);
+    }
+  }
+  for (CarattereEstraneo e : nuovi) {
+    e.scostamento += da;
+    dopo.push_back(e);
+  }
+  for (CarattereEstraneo e : *estranei) {
+    if (e.scostamento < a) continue;
+    e.scostamento = e.scostamento - a + da + nuovo.size();
+    dopo.push_back(e);
+  }
+  *estranei = std::move(dopo);
+}
+
+}  // namespace
+
 void applica_modifica(Documento& d, const ValoreJson& modifica) {
   d.analisi.reset();
-  applica_modifica(d.testo, modifica);
+  sostituisci(d.testo, &d.estranei, modifica);
 }
 
 void applica_modifica(std::string& testo, const ValoreJson& modifica) {
-  const std::string nuovo =
-      testo_da_editore(membro(modifica, "text", ValoreJson::kStringa).stringa);
-  const ValoreJson* r = modifica.trova("range");
-  if (r == nullptr) {
-    testo = nuovo;
-    return;
-  }
-  const auto a_scostamento = [&](const ValoreJson& p) {
-    return scostamento(testo, membro(p, "line", ValoreJson::kIntero).intero,
-                       membro(p, "character", ValoreJson::kIntero).intero);
-  };
-  const size_t da = a_scostamento(membro(*r, "start", ValoreJson::kOggetto));
-  const size_t a = std::max(da, a_scostamento(membro(*r, "end", ValoreJson::kOggetto)));
-  testo.replace(da, a - da, nuovo);
+  sostituisci(testo, nullptr, modifica);
 }
 
 }  // namespace scenario

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
+
+#include "text/lettore_json.h"
 
 namespace scenario {
 namespace {
@@ -19,6 +22,40 @@ TEST(DocumentiLspTest, AnEditorsTextBecomesOneWindows1252BytePerUtf16Unit) {
       {"\xF0\x9F", "??"},                 // a cut sequence is two broken bytes
   };
   for (const Caso& c : casi) EXPECT_EQ(testo_da_editore(c.utf8), c.atteso) << c.utf8;
+}
+
+// Each character turned into "?" is known by where it stands, and moves with
+// the text around it when a range of it is replaced.
+TEST(DocumentiLspTest, TheCharactersTurnedIntoQuestionMarksFollowTheEdits) {
+  Documento d;
+  d.testo = testo_da_editore("a\u0101b\r\nc\U0001F600", &d.estranei);
+  ASSERT_EQ(d.testo, "a?b\r\nc??");
+  EXPECT_EQ(d.estranei, (std::vector<CarattereEstraneo>{{1, 1, 0x101}, {6, 2, 0x1F600}}));
+  struct Caso {
+    const char* modifica;
+    std::string testo;
+    std::vector<CarattereEstraneo> estranei;
+  } casi[] = {
+      // Text put before both: both move.
+      {R"({"range":{"start":{"line":0,"character":0},"end":{"line":0,"character":0}},"text":"xy"})",
+       "xya?b\r\nc??",
+       {{3, 1, 0x101}, {8, 2, 0x1F600}}},
+      // The first replaced by one of its own kind, on the second line another.
+      {R"({"range":{"start":{"line":0,"character":3},"end":{"line":0,"character":4}},"text":"\u0142"})",
+       "xya?b\r\nc??",
+       {{3, 1, 0x142}, {8, 2, 0x1F600}}},
+      // The line end between them taken out, with the first.
+      {R"({"range":{"start":{"line":0,"character":3},"end":{"line":1,"character":0}},"text":""})",
+       "xyac??",
+       {{4, 2, 0x1F600}}},
+      // The whole text.
+      {R"({"text":"\u00e8"})", "\xE8", {}},
+  };
+  for (const Caso& c : casi) {
+    applica_modifica(d, leggi_json(c.modifica));
+    EXPECT_EQ(d.testo, c.testo) << c.modifica;
+    EXPECT_EQ(d.estranei, c.estranei) << c.modifica;
+  }
 }
 
 TEST(DocumentiLspTest, FileUrisAndPathsRoundTrip) {

@@ -3,6 +3,9 @@
 #include "lsp/completamento.h"
 #include "lsp/definizione.h"
 #include "lsp/firma.h"
+#include "lsp/gettoni_semantici.h"
+#include "lsp/riferimenti.h"
+#include "lsp/ripiegature.h"
 #include "lsp/simboli.h"
 #include "lsp/spiegazione.h"
 #include "lsp/suggerimenti.h"
@@ -35,6 +38,13 @@ constexpr MetodoLsp kMetodi[] = {
     {"textDocument/signatureHelp", rispondi_firma, "signatureHelpProvider", firma_dopo_virgola},
     {"textDocument/inlayHint", rispondi_suggerimenti, "inlayHintProvider", vero},
     {"textDocument/definition", rispondi_definizione, "definitionProvider", vero},
+    {"textDocument/semanticTokens/full", rispondi_gettoni, "semanticTokensProvider",
+     scrivi_legenda_gettoni},
+    // Announced with the full tokens, in the same capability.
+    {"textDocument/semanticTokens/range", rispondi_gettoni_intervallo, "semanticTokensProvider",
+     nullptr},
+    {"textDocument/foldingRange", rispondi_ripiegature, "foldingRangeProvider", vero},
+    {"textDocument/references", rispondi_riferimenti, "referencesProvider", vero},
 };
 
 }  // namespace
@@ -68,6 +78,7 @@ void scrivi_inizio_lsp(ScrittoreJson& j) {
   j.chiudi_oggetto();
   j.chiudi_oggetto();
   for (const MetodoLsp& m : kMetodi) {
+    if (m.valore == nullptr) continue;
     j.chiave(m.capacita);
     m.valore(j);
   }

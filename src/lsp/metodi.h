@@ -22,8 +22,9 @@ using GestoreLsp = void (*)(ScrittoreJson& risultato, const StatoLsp& stato,
 struct MetodoLsp {
   std::string_view metodo;
   GestoreLsp gestore;
-  std::string_view capacita;         // the member of the capabilities that announces it
-  void (*valore)(ScrittoreJson& j);  // that member's value
+  std::string_view capacita;  // the member of the capabilities that announces it
+  // That member's value; nullptr for a method another row's capability announces.
+  void (*valore)(ScrittoreJson& j);
 };
 
 std::span<const MetodoLsp> metodi_lsp();

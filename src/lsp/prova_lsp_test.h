@@ -95,7 +95,16 @@ inline std::string richiesta(int id, const std::string& metodo,
 inline std::string notifica(const std::string& metodo, const std::string& parametri = "{}") {
   return incornicia(R"({"jsonrpc":"2.0","method":")" + metodo + R"(","params":)" + parametri + "}");
 }
+// A client that says nothing of what it takes, and one that takes all the
+// server can give: markdown, snippets, related information.
 inline const std::string kInizio = richiesta(1, "initialize", R"({"capabilities":{}})");
+inline const std::string kCapacitaComplete =
+    R"({"textDocument":{"completion":{"completionItem":{"snippetSupport":true,)"
+    R"("documentationFormat":["markdown","plaintext"]}},)"
+    R"("hover":{"contentFormat":["markdown","plaintext"]},)"
+    R"("publishDiagnostics":{"relatedInformation":true}}})";
+inline const std::string kInizioCompleto =
+    richiesta(1, "initialize", R"({"capabilities":)" + kCapacitaComplete + "}");
 
 // {"textDocument":{"uri":...},"position":{...}}
 inline std::string al_punto(const std::string& uri, int riga, int carattere) {

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "lsp/capacita.h"
 #include "lsp/diagnostiche.h"
 #include "lsp/documenti.h"
 #include "lsp/ingresso.h"
@@ -146,13 +147,14 @@ class ServerLsp {
       }
       if (p.tipo != ValoreJson::kOggetto) throw ParametriErrati{"params must be an object"};
       iniziato_ = true;
+      cliente_ = capacita_cliente(p);
       rispondi(id, scrivi_inizio_lsp);
     } else if (metodo == "shutdown") {
       compila_scaduti(true);  // what the editor last typed is still shown
       chiuso_ = true;
       rispondi(id, [](ScrittoreJson& j) { j.nullo(); });
     } else if (const MetodoLsp* m = metodo_lsp(metodo)) {
-      const StatoLsp stato{documenti_, modelli_};
+      const StatoLsp stato{documenti_, modelli_, cliente_};
       // The parameters are read before anything is sent: one that is wrong
       // is answered as an error, not as half a result.
       std::ostringstream risultato;
@@ -174,7 +176,8 @@ class ServerLsp {
         const ValoreJson& d = membro(p, "textDocument", ValoreJson::kOggetto);
         const std::string& uri = membro(d, "uri", ValoreJson::kStringa).stringa;
         Documento doc;
-        doc.testo = testo_da_editore(membro(d, "text", ValoreJson::kStringa).stringa);
+        doc.testo =
+            testo_da_editore(membro(d, "text", ValoreJson::kStringa).stringa, &doc.estranei);
         if (const ValoreJson* v = d.trova("version"); v && v->tipo == ValoreJson::kIntero) {
           doc.versione = v->intero;
         }
@@ -200,15 +203,20 @@ class ServerLsp {
         const std::string chiave = chiave_coppia(uri);
         if (documenti_.erase(uri) == 0) return std::nullopt;
         in_attesa_.erase(chiave);
-        pubblica(uri, {}, std::nullopt);
-        // The partner, if open, is compiled again against the file on disk.
-        if (const std::optional<Coppia> c = coppia_di(documenti_, uri)) {
-          const std::string& altro = c->uri_linea == uri ? c->uri_treno : c->uri_linea;
-          if (documenti_.count(altro)) {
-            compila(altro);
-          } else {
-            modelli_.erase(c->uri_treno);
+        pubblica(uri, {}, {});
+        // The rest of its pair, if open, is compiled again against the file
+        // on disk.
+        const std::vector<Coppia> coppie = coppie_di(documenti_, uri);
+        std::optional<std::string> aperto;
+        for (const Coppia& c : coppie) {
+          for (const std::string* u : {&c.uri_linea, &c.uri_treno}) {
+            if (!aperto && *u != uri && documenti_.count(*u)) aperto = *u;
           }
+        }
+        if (aperto) {
+          compila(*aperto);
+        } else {
+          for (const Coppia& c : coppie) modelli_.erase(c.uri_treno);
         }
       }
     } catch (const ParametriErrati&) {
@@ -217,10 +225,11 @@ class ServerLsp {
     return std::nullopt;
   }
 
-  // What names the pair of a document in the waiting list: both its sources.
+  // What names the pair of a document in the waiting list: its route, which
+  // is compiled with each of its trains.
   std::string chiave_coppia(const std::string& uri) const {
     const std::optional<Coppia> c = coppia_di(documenti_, uri);
-    return c ? c->uri_linea + "\n" + c->uri_treno : uri;
+    return c ? c->uri_linea : uri;
   }
 
   // Compiles the pairs whose quiet interval has ended (all of them with `tutti`).
@@ -240,27 +249,28 @@ class ServerLsp {
     }
   }
 
-  // Compiles the pair of the open document `uri` and publishes the
-  // diagnostics of both files (of the open one alone when it has no partner).
+  // Compiles the pair of the open document `uri` (its route with each of
+  // its trains) and publishes the diagnostics of every file of it (of the
+  // open one alone when it has no partner).
   void compila(const std::string& uri) {
     in_attesa_.erase(chiave_coppia(uri));
     EsitoCoppiaLsp e = compila_coppia_lsp(documenti_, uri);
-    if (e.coppia) {
-      if (e.modello) {
-        modelli_[e.coppia->uri_treno] = std::move(*e.modello);
+    for (const Coppia& c : e.coppie) {
+      if (auto m = e.modelli.find(c.uri_treno); m != e.modelli.end()) {
+        modelli_[c.uri_treno] = std::move(m->second);
       } else {
-        modelli_.erase(e.coppia->uri_treno);
+        modelli_.erase(c.uri_treno);
       }
     }
     for (const DiagnosticheFile& f : e.file) {
       // A partner gone from the disk keeps no diagnostics of its own.
       if (!f.esiste && !con_diagnostiche_.count(f.uri)) continue;
-      pubblica(f.uri, f.diagnostiche, e.coppia);
+      pubblica(f.uri, f.diagnostiche, e.coppie);
     }
   }
 
   void pubblica(const std::string& uri, const std::vector<Diagnostica>& diagnostiche,
-                const std::optional<Coppia>& c) {
+                const std::vector<Coppia>& coppie) {
     std::optional<int64_t> versione;
     if (auto it = documenti_.find(uri); it != documenti_.end()) versione = it->second.versione;
     if (diagnostiche.empty()) {
@@ -268,7 +278,8 @@ class ServerLsp {
     } else {
       con_diagnostiche_.insert(uri);
     }
-    scrivi_messaggio_lsp(out_, notifica_diagnostiche(uri, versione, diagnostiche, c));
+    scrivi_messaggio_lsp(out_, notifica_diagnostiche(uri, versione, diagnostiche, coppie,
+                                                     cliente_.informazioni_correlate));
   }
 
   void rispondi_grezzo(const ValoreJson& id, const std::string& risultato) {
@@ -312,6 +323,7 @@ class ServerLsp {
   std::chrono::milliseconds ritardo_;
   bool iniziato_ = false;
   bool chiuso_ = false;
+  CapacitaCliente cliente_;
   Documenti documenti_;
   std::map<std::string, Attesa> in_attesa_;          // by chiave_coppia
   std::map<std::string, ModelloCompilato> modelli_;  // by the service source's URI

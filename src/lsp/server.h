@@ -8,11 +8,15 @@
 // open and on save, and after a quiet interval on change, so that typing does
 // not compile at every key.
 //
-// The server's parts, one file each: documenti (buffers, pairs, positions,
-// each buffer's analysed form), diagnostiche, spiegazione (hover),
-// completamento, simboli, firma (signature help), suggerimenti (inlay hints),
-// definizione, and ingresso, the input read ahead so that waiting has a
-// deadline.
+// A route with several service sources in its folder is compiled with each.
+// Every answer is written in what the client said it takes.
+//
+// The server's parts, one file each: capacita (what the client takes),
+// documenti (buffers, pairs, positions, each buffer's analysed form),
+// diagnostiche, spiegazione (hover), completamento, simboli, firma (signature
+// help), suggerimenti (inlay hints), definizione, riferimenti,
+// gettoni_semantici, ripiegature, and ingresso, the input read ahead so that
+// waiting has a deadline.
 
 #include <chrono>
 #include <iosfwd>

@@ -137,7 +137,7 @@ TEST_F(ServerLspScenarioTest, ASessionGetsTheAnswerToEachRequest) {
     std::string messaggio;
     std::function<void(const ValoreJson&)> prova;  // on the result
   } casi[] = {
-      {"initialize", kInizio,
+      {"initialize", kInizioCompleto,
        [](const ValoreJson& r) {
          const ValoreJson& k = r["capabilities"];
          EXPECT_EQ(k["textDocumentSync"]["change"].intero, 1);

@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compiler/regole_segnali.h"
 #include "lsp/protocollo.h"
 #include "text/cp1252.h"
 
@@ -33,6 +34,32 @@ void scrivi(ScrittoreJson& j, const Simbolo& s) {
   j.chiudi_oggetto();
 }
 
+// What tells an entry from its neighbours of the same keyword: a station's
+// name, a signal's place, kind and the station it stands before, a board's
+// place and text, any other entry's place.
+std::string nome_simbolo(const VoceAnalizzata& v, const SegnaleStazione* segnale) {
+  std::string nome(v.formato->parola);
+  if (v.formato->genere == GenereVoce::kStazione) {
+    if (v.completa()) nome += " " + cp1252_a_utf8(v.campi.back().testo);
+    return nome;
+  }
+  const std::optional<int64_t> p = v.posizione();
+  if (!p) return nome;
+  nome += " " + std::to_string(*p) + " m";
+  if (segnale != nullptr && segnale->tipo != TipoSegnale::kNessuno) {
+    nome += ", " + std::string(nome_tipo_segnale(segnale->tipo));
+    nome += segnale->stazione != nullptr && segnale->stazione->completa()
+                ? " of " + cp1252_a_utf8(segnale->stazione->campi.back().testo)
+                : ", no station after it";
+  }
+  const size_t k = v.formato->campi.size();
+  if (v.formato->genere == GenereVoce::kPunto && k > 1 &&
+      v.formato->campi[k - 1].ruolo == RuoloCampo::kTesto && v.completa()) {
+    nome += ": " + cp1252_a_utf8(v.campi.back().testo);
+  }
+  return nome;
+}
+
 }  // namespace
 
 void scrivi_simboli(ScrittoreJson& j, const SorgenteAnalizzata& s) {
@@ -55,14 +82,18 @@ void scrivi_simboli(ScrittoreJson& j, const SorgenteAnalizzata& s) {
     sezione.kind = 3;  // namespace
     sezioni.push_back(std::move(sezione));
   }
+  const std::vector<SegnaleStazione> segnali =
+      s.quale == SorgenteFormato::kTreno ? segnali_e_stazioni(s) : std::vector<SegnaleStazione>{};
+  size_t g = 0;  // the next of `segnali`, which are in source order
   size_t k = 0;
   for (const VoceAnalizzata& v : s.voci) {
     while (k + 1 < intestazioni.size() && intestazioni[k + 1]->riga <= v.parola.riga) ++k;
     if (sezioni.empty()) break;
     Simbolo simbolo;
-    simbolo.nome = std::string(v.formato->parola);
+    const SegnaleStazione* segnale = nullptr;
+    if (g < segnali.size() && segnali[g].segnale == &v) segnale = &segnali[g++];
+    simbolo.nome = nome_simbolo(v, segnale);
     const bool stazione = v.formato->genere == GenereVoce::kStazione;
-    if (stazione && v.completa()) simbolo.nome += " " + cp1252_a_utf8(v.campi.back().testo);
     if (!v.formato->campi.empty() && v.formato->campi[0].unita == "m" && !v.campi.empty()) {
       simbolo.dettaglio = cp1252_a_utf8(v.campi[0].testo) + " m";
     }

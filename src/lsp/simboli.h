@@ -1,6 +1,8 @@
 #pragma once
-// Document symbols: the outline of a source, each section with its entries
-// by keyword (a station also by its name) and position.
+// Document symbols: the outline of a source, each section with its entries,
+// each named so as to tell it from the others of its keyword: a station by
+// its name, a signal by its place, kind and the station it stands before, a
+// board by its place and text, any other entry by its place.
 
 #include <string>
 

@@ -66,7 +66,8 @@ std::string nel_modello(const SorgenteAnalizzata& s, const VoceAnalizzata& v, in
 }  // namespace
 
 std::optional<Spiegazione> spiega_campo(const SorgenteAnalizzata& s, int64_t numero_riga,
-                                        int64_t carattere, const ModelloCompilato* modello) {
+                                        int64_t carattere, const ModelloCompilato* modello,
+                                        bool markdown) {
   if (numero_riga < 0 || numero_riga >= static_cast<int64_t>(s.inizi_righe.size()))
     return std::nullopt;
   const int r = static_cast<int>(numero_riga) + 1;
@@ -78,9 +79,11 @@ std::optional<Spiegazione> spiega_campo(const SorgenteAnalizzata& s, int64_t num
   const size_t indice = campo_al_posto(s, *v, r, static_cast<int>(carattere) + 1);
   Spiegazione sp;
   sp.riga = numero_riga;
-  const std::string voce = "**" + std::string(vf.parola) + "** (" +
-                           std::string(nome_sorgente(vf.sorgente)) + ", " +
-                           std::string(vf.sezione) + "): " + std::string(vf.significato);
+  sp.markdown = markdown;
+  const std::string voce =
+      (markdown ? "**" + std::string(vf.parola) + "**" : std::string(vf.parola)) + " (" +
+      std::string(nome_sorgente(vf.sorgente)) + ", " + std::string(vf.sezione) +
+      "): " + std::string(vf.significato);
   if (indice == 0) {
     sp.da = static_cast<size_t>(v->parola.colonna - 1);
     sp.a = sp.da + static_cast<size_t>(v->parola.larghezza);
@@ -102,7 +105,8 @@ std::optional<Spiegazione> spiega_campo(const SorgenteAnalizzata& s, int64_t num
   sp.da = sulla_riga ? static_cast<size_t>(campo->colonna - 1) : static_cast<size_t>(carattere);
   sp.a = sulla_riga ? sp.da + static_cast<size_t>(campo->larghezza) : sp.da;
   const CampoFormato& f = vf.campi[indice - 1];
-  sp.testo = voce + "\n\nField " + std::to_string(indice) + ", `" + std::string(f.nome) + "`";
+  const std::string nome = markdown ? "`" + std::string(f.nome) + "`" : std::string(f.nome);
+  sp.testo = voce + "\n\nField " + std::to_string(indice) + ", " + nome;
   if (!f.unita.empty()) sp.testo += " (" + std::string(f.unita) + ")";
   sp.testo += ": " + std::string(f.significato);
   // A place on the route: its chainage, as km+m, and its cell.
@@ -134,7 +138,7 @@ void scrivi_spiegazione(ScrittoreJson& j, const std::optional<Spiegazione>& s) {
   j.apri_oggetto();
   j.chiave("contents");
   j.apri_oggetto();
-  j.campo("kind", "markdown");
+  j.campo("kind", s->markdown ? "markdown" : "plaintext");
   j.campo("value", s->testo);
   j.chiudi_oggetto();
   scrivi_intervallo(j, s->riga, static_cast<int64_t>(s->da), static_cast<int64_t>(s->a));
@@ -146,7 +150,8 @@ void rispondi_spiegazione(ScrittoreJson& j, const StatoLsp& stato, const ValoreJ
   std::optional<Spiegazione> s;
   // A file not open has nothing to explain: the answer is empty.
   if (const SorgenteAnalizzata* a = stato.analisi(q.uri)) {
-    s = spiega_campo(*a, q.riga, q.carattere, stato.modello(q.uri));
+    s = spiega_campo(*a, q.riga, q.carattere, stato.modello(q.uri),
+                     stato.cliente.markdown_spiegazione);
   }
   scrivi_spiegazione(j, s);
 }

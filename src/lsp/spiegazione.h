@@ -16,13 +16,15 @@
 namespace scenario {
 
 struct Spiegazione {
-  std::string testo;  // markdown, UTF-8
-  int64_t riga = 0;   // zero-based, and the field's columns on it
+  std::string testo;  // UTF-8, markdown or plain text
+  bool markdown = true;
+  int64_t riga = 0;  // zero-based, and the field's columns on it
   size_t da = 0, a = 0;
 };
 
 std::optional<Spiegazione> spiega_campo(const SorgenteAnalizzata& s, int64_t riga,
-                                        int64_t carattere, const ModelloCompilato* modello);
+                                        int64_t carattere, const ModelloCompilato* modello,
+                                        bool markdown);
 
 // The hover's result: the explanation with its range, or null.
 void scrivi_spiegazione(ScrittoreJson& j, const std::optional<Spiegazione>& s);

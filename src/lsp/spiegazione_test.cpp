@@ -21,7 +21,7 @@ TEST_F(ServerLspScenarioTest, HoverTellsTheFieldAndWhatItBecomes) {
   // The second signal moved onto the first one's cell: the reading stops there.
   const std::string rotto = treno_con("segnale,    5600,", "segnale,    4400,");
   const Conversazione c = conversa(
-      {kInizio, apri(uri_treno_, rotto), apri(uri_linea_, testo_linea_),
+      {kInizioCompleto, apri(uri_treno_, rotto), apri(uri_linea_, testo_linea_),
        richiesta(2, "textDocument/hover", al_punto(uri_treno_, segnale, 2)),
        richiesta(3, "textDocument/hover", al_punto(uri_treno_, orologio, 27)),
        richiesta(4, "textDocument/hover", al_punto(uri_treno_, riga_con("segnale,   17300,"), 13)),
