@@ -7,7 +7,7 @@
 #include <regex>
 
 #include "cli/prova_strumento_test.h"
-#include "picture/grafico_svg.h"
+#include "picture/etichette.h"
 #include "platform/file_atomico.h"
 #include "prove/cartella_temporanea_test.h"
 #include "text/righe.h"

@@ -19,32 +19,10 @@
 #include <optional>
 #include <string>
 #include <utility>
-#include <vector>
 
-#include "compiler/formato.h"
-#include "model/modello.h"
+#include "picture/dati_grafico.h"
 
 namespace scenario {
-
-// Where the reader found one feature entry.
-struct LuogoVoce {
-  IdVoce voce = IdVoce::kStazione;
-  int32_t posizione = 0;       // the position the entry gives, in metres
-  std::vector<int32_t> celle;  // the cells it gave a kind to
-  LuogoSorgente luogo;
-};
-
-struct DatiGrafico {
-  std::string titolo;                    // UTF-8
-  const Tracciato* tracciato = nullptr;  // none: compiled without the plan table
-  std::array<Voce, kNumeroVoci> voci{};
-  std::vector<Cella> celle;
-  bool con_pianta = true;  // false: the track view is left out
-  // The stretch drawn, in metres along the route; `a` below 0: to the end.
-  int64_t da = 0;
-  int64_t a = -1;
-  std::vector<LuogoVoce> luoghi;  // empty when drawn from compiled files
-};
 
 // The picture as a standalone SVG document. Its parts are groups with the ids
 // "legend", "plan", "track", "ends", "stations", "signals", "boards",
@@ -56,12 +34,5 @@ std::string grafico_svg(const DatiGrafico& d);
 // kilometres: the first and the last, or nothing when no position does.
 std::optional<std::pair<int64_t, int64_t>> tratto_di_progressive(
     const std::array<Voce, kNumeroVoci>& voci, double da_km, double a_km);
-
-// The width a label of `caratteri` characters takes at `corpo` px: the
-// estimate the placement works with (a wide sans-serif face).
-double larghezza_etichetta(size_t caratteri, double corpo);
-
-// Text for XML content and attribute values.
-std::string testo_xml(std::string_view utf8);
 
 }  // namespace scenario
