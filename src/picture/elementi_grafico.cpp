@@ -1,8 +1,11 @@
 #include "picture/elementi_grafico.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <optional>
 
+#include "authoring/curve_dal_tracciato.h"
 #include "compiler/posizioni.h"
 #include "compiler/valori_impaccati.h"
 #include "output/descrizione_compilati.h"
@@ -18,6 +21,8 @@ int precedenza(Genere g) {
     case Genere::kFinePercorso:
       return 1;
     case Genere::kRallentamento:
+    case Genere::kAvviso:
+    case Genere::kPreavviso:
       return 2;
     case Genere::kIndicatori:
       return 3;
@@ -40,6 +45,8 @@ const char* gruppo_di(Genere g) {
     case Genere::kIndicatori:
       return "speed-boards";
     case Genere::kRallentamento:
+    case Genere::kAvviso:
+    case Genere::kPreavviso:
       return "slowdown-marks";
     case Genere::kInizioPercorso:
     case Genere::kFinePercorso:
@@ -94,6 +101,7 @@ ElementiGrafico::ElementiGrafico(const DatiGrafico& d, int32_t lunghezza)
     indici_stazioni_.push_back(i);
   }
   raccogli();
+  raccogli_curve();
 }
 
 std::string ElementiGrafico::km(int64_t pos) const {
@@ -117,15 +125,98 @@ std::string ElementiGrafico::luogo_stazione(int item) const {
   return "";
 }
 
-std::string ElementiGrafico::luogo_montagna(size_t cella) const {
+const VoceAnalizzata* ElementiGrafico::voce_montagna(size_t cella) const {
   for (const Luogo& l : luoghi_) {
     if (l.voce->formato->id != IdVoce::kMontagna) continue;
     const auto p = l.voce->posizione();
     if (!p) continue;
     const auto c = cella_del_luogo(l.voce->formato->campi[0].cella, *p);
-    if (c && *c == static_cast<int64_t>(cella)) return detto(l);
+    if (c && *c == static_cast<int64_t>(cella)) return l.voce;
   }
-  return "";
+  return nullptr;
+}
+
+// The montagna as its entry's tipo says it: the kind, 10 more when lit. The
+// kind the cells hold is the entry's, or 3 where it joins the one before.
+// Lit, drawn from compiled files, is what the markers in every fourth cell
+// tell.
+std::string ElementiGrafico::titolo_montagna(size_t inizio, size_t fine, uint8_t tipo) const {
+  const VoceAnalizzata* v = voce_montagna(inizio);
+  bool accesa = false;
+  std::optional<int64_t> scritto;
+  if (v != nullptr) scritto = v->valore(3);
+  if (scritto) {
+    accesa = *scritto > 10;
+  } else {
+    for (size_t k = inizio + 3; k < fine && k < d_.celle.size(); k += 4) {
+      accesa = accesa || d_.celle[k].tipo == kSegnoMontagna;
+    }
+  }
+  const int64_t tipo_voce = scritto ? *scritto : tipo + (accesa ? 10 : 0);
+  std::string t = "montagna, tipo " + std::to_string(tipo_voce) + ": kind " +
+                  std::to_string(static_cast<int>(tipo));
+  if (tipo == 3 && (!scritto || *scritto % 10 != 3)) t += ", joined to the montagna before it";
+  t += accesa ? ", lit" : ", not lit";
+  const int64_t da = static_cast<int64_t>(inizio) * 50, a = static_cast<int64_t>(fine) * 50;
+  t += "; " + std::to_string(da) + " to " + std::to_string(a) + " m, km " + km(da) + " to " + km(a);
+  if (v != nullptr) {
+    for (const Luogo& l : luoghi_) {
+      if (l.voce == v) t += detto(l);
+    }
+  }
+  return t;
+}
+
+std::vector<CoppiaSegnali> ElementiGrafico::coppie() const {
+  std::vector<const Elemento*> segnali;
+  for (const Elemento& e : elementi_) {
+    if (e.genere == Genere::kSegnale) segnali.push_back(&e);
+  }
+  std::sort(segnali.begin(), segnali.end(),
+            [](const Elemento* a, const Elemento* b) { return a->posizione < b->posizione; });
+  std::vector<CoppiaSegnali> r;
+  for (size_t i = 0; i + 1 < segnali.size(); ++i) {
+    const Elemento* a = segnali[i];
+    const Elemento* b = segnali[i + 1];
+    if (a->sottotipo == 1 && b->sottotipo == 2 && !a->stazione.empty() &&
+        a->stazione == b->stazione) {
+      r.push_back({a, b});
+      ++i;
+    }
+  }
+  return r;
+}
+
+void ElementiGrafico::raccogli_curve() {
+  const auto titolo = [&](const CurvaGrafico& c, const std::string& parola) {
+    const double curvatura = kCurvatureClassi[c.classe - 1];
+    return parola + ": " + (c.sinistra ? "left" : "right") + " curve, radius class " +
+           std::to_string(c.classe) + " (radius " +
+           std::to_string(static_cast<int>(std::lround(1 / curvatura))) + " m), from " +
+           std::to_string(c.inizio) + " m (" + km(c.inizio) + ") to " + std::to_string(c.fine) +
+           " m, " + std::to_string(c.fine - c.inizio) + " m";
+  };
+  if (d_.analisi != nullptr) {
+    // A curve turns the plan table's rows; it gives no cell a kind: every
+    // curve the reader read is drawn.
+    for (const VoceAnalizzata& v : d_.analisi->linea.voci) {
+      if (v.formato->id != IdVoce::kCurva || !v.letta || !v.completa()) continue;
+      const Luogo l{&v, d_.analisi->linea.nome};
+      const auto classe = classe_curva(v.parola.testo);
+      const auto inizio = v.valore(1), lunghezza = v.valore(2);
+      if (!classe || !inizio || !lunghezza) continue;
+      CurvaGrafico c{*inizio, *inizio + *lunghezza, classe->classe, classe->sinistra, ""};
+      c.titolo = titolo(c, v.parola.testo) + detto(l);
+      curve_.push_back(c);
+    }
+    return;
+  }
+  if (d_.tracciato == nullptr || !d_.tracciato->creato()) return;
+  for (const CurvaRitrovata& r : curve_dal_tracciato(*d_.tracciato).curve) {
+    CurvaGrafico c{r.inizio, int64_t{r.inizio} + r.lunghezza, r.classe, r.sinistra, ""};
+    c.titolo = titolo(c, parola_curva(r.classe, r.sinistra)) + ", as the plan table turns";
+    curve_.push_back(c);
+  }
 }
 
 // The next station at or beyond a position: the one a signal there protects.
@@ -187,8 +278,9 @@ void ElementiGrafico::raccogli() {
                                         : "signal") +
                            lati + " at " + std::to_string(pos) + " m (" + km(pos) + ")";
       if (!stazione.empty()) titolo += ", protecting " + stazione;
-      elementi_.push_back(
-          {Genere::kSegnale, pos, tipo, testo, titolo + luogo_cella(IdVoce::kSegnale, k)});
+      Elemento e{Genere::kSegnale, pos, tipo, testo, titolo + luogo_cella(IdVoce::kSegnale, k)};
+      e.stazione = stazione;
+      elementi_.push_back(e);
     } else if (c.tipo == kCartello) {
       const int i = c.dato1;
       const std::string testo =
@@ -230,15 +322,26 @@ void ElementiGrafico::raccogli() {
         }
       }
       Elemento e{Genere::kRallentamento, pos, 0, "", ""};
+      // The pre-warning cells, the four just before the warning point's.
+      if (avviso >= 0) {
+        const size_t w = static_cast<size_t>(avviso / 50 + 1);
+        for (size_t j = w; j-- > 0 && j + 4 >= w;) {
+          if (celle[j].tipo == kPreavvisoRallentamento) e.preavvisi.push_back(posizione_punto(j));
+        }
+      }
       e.avviso = avviso;
       e.fine = fine;
       e.velocita = c.dato1;
       e.etichetta = "Slowdown " + std::to_string(c.dato1) + " km/h";
-      e.titolo = "slowdown to " + std::to_string(c.dato1) + " km/h from " + std::to_string(pos) +
-                 " m (" + km(pos) + ") to " + std::to_string(fine) + " m, " +
-                 std::to_string(fine - pos) + " m" +
-                 (avviso >= 0 ? ", warning at " + std::to_string(avviso) + " m" : "") +
-                 luogo_cella(IdVoce::kRallentamento, k);
+      e.titolo =
+          "slowdown to " + std::to_string(c.dato1) + " km/h from " + std::to_string(pos) + " m (" +
+          km(pos) + ") to " + std::to_string(fine) + " m, " + std::to_string(fine - pos) + " m" +
+          (avviso >= 0 ? ", warning at " + std::to_string(avviso) + " m" : "") +
+          (e.preavvisi.empty()
+               ? ""
+               : ", " + std::to_string(e.preavvisi.size()) + " pre-warning cells before it, from " +
+                     std::to_string(e.preavvisi.back()) + " m") +
+          luogo_cella(IdVoce::kRallentamento, k);
       elementi_.push_back(e);
     }
   }

@@ -25,6 +25,10 @@ enum class Genere {
   kRallentamento,
   kInizioPercorso,
   kFinePercorso,
+  // Marks of a slowdown besides its own: its warning point and its
+  // pre-warning cells.
+  kAvviso,
+  kPreavviso,
 };
 
 // One feature of the route, as the picture shows it.
@@ -38,6 +42,22 @@ struct Elemento {
   int64_t avviso = -1, fine = 0;
   int velocita = 0;
   std::array<int, 3> velocita_tabella{};
+  std::vector<int64_t> preavvisi{};  // slowdowns: the pre-warning cells' places
+  std::string stazione{};            // signals: the station they protect
+};
+
+// A curve along the route, as its entry names it.
+struct CurvaGrafico {
+  int64_t inizio = 0, fine = 0;  // metres along the route
+  int classe = 1;                // radius class, 1 to 6
+  bool sinistra = false;
+  std::string titolo;  // its tooltip
+};
+
+// The distant and the home signal of one station, in route order.
+struct CoppiaSegnali {
+  const Elemento* avviso;
+  const Elemento* protezione;
 };
 
 // The order labels are placed in, the most telling first.
@@ -64,9 +84,17 @@ class ElementiGrafico {
   // "132+100": the chainage at a route position.
   std::string km(int64_t posizione) const;
 
-  // "; montagna entry at FILE:LINE" for the montagna whose stretch starts at
-  // cell `cella`; empty when drawn from compiled files.
-  std::string luogo_montagna(size_t cella) const;
+  // The curves, from the sources' entries or, drawn from compiled files,
+  // from the plan table; none without either.
+  const std::vector<CurvaGrafico>& curve() const { return curve_; }
+
+  // The pairs of signals whose labels go side by side: a distant signal and
+  // the home signal after it that protect the same station.
+  std::vector<CoppiaSegnali> coppie() const;
+
+  // The tooltip of the montagna stretch of cells `inizio` to `fine` (the
+  // cell after its last), of kind `tipo` as the cells hold it.
+  std::string titolo_montagna(size_t inizio, size_t fine, uint8_t tipo) const;
 
  private:
   struct Luogo {
@@ -78,6 +106,8 @@ class ElementiGrafico {
   std::string luogo_stazione(int item) const;
   std::string stazione_dopo(int64_t pos) const;
   void raccogli();
+  void raccogli_curve();
+  const VoceAnalizzata* voce_montagna(size_t cella) const;
 
   const DatiGrafico& d_;
   int32_t lunghezza_;
@@ -86,6 +116,7 @@ class ElementiGrafico {
   std::vector<const Voce*> stazioni_;
   std::vector<int> indici_stazioni_;
   std::vector<Elemento> elementi_;
+  std::vector<CurvaGrafico> curve_;
 };
 
 }  // namespace scenario

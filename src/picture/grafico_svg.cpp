@@ -22,6 +22,7 @@ std::string grafico_svg(const DatiGrafico& d) {
   double y = legenda(t, corpo, 44);
   if (d.con_pianta) y = pianta(t, corpo, y + 18);
   y = lungo_percorso(t, corpo, y);
+  y = pannello_curve(t, corpo, y);
   const double y_profili = y;
   y = pannello_pendenza(t, corpo, y);
   y = pannello_velocita(t, corpo, y);

@@ -4,9 +4,11 @@
 // station, signal, text board and speed indicator board marked and labelled,
 // the start and end of the route and the direction of travel; then, on one
 // distance axis with kilometre labels from the chainage, the features along
-// the route (so that they show without a plan table too), the gradient profile
-// with the montagna stretches shaded, the line-speed limit with the slowdowns
-// and the speed indicator boards, and the adhesion.
+// the route (so that they show without a plan table too), the curves with
+// their side and radius class, the gradient profile with the montagna
+// stretches shaded, the line-speed limit with the speed indicator boards and,
+// over each slowdown, the limit lowered to its speed with its warning point
+// and pre-warning cells, and the adhesion.
 //
 // Labels never overlap one another nor the track: each is placed greedily at
 // the first free place near its mark, with a leader line back to it; a label
@@ -26,8 +28,9 @@ namespace scenario {
 
 // The picture as a standalone SVG document. Its parts are groups with the ids
 // "legend", "plan", "track", "ends", "stations", "signals", "boards",
-// "speed-boards", "along", "gradient", "montagna", "speed", "slowdowns",
-// "adhesion" and "km". Every label is a <text class="label">.
+// "speed-boards", "slowdown-marks", "along", "curves", "gradient", "montagna",
+// "speed", "slowdowns", "adhesion" and "km". Every label is a <text
+// class="label">.
 std::string grafico_svg(const DatiGrafico& d);
 
 // The route positions (metres) whose chainage lies between `da_km` and `a_km`

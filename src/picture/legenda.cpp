@@ -15,7 +15,9 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
                               {Genere::kSegnale, 2, "home signal"},
                               {Genere::kCartello, 0, "text board"},
                               {Genere::kIndicatori, 0, "speed indicator boards (left speeds)"},
-                              {Genere::kRallentamento, 0, "slowdown warning"},
+                              {Genere::kRallentamento, 0, "slowdown start"},
+                              {Genere::kAvviso, 0, "slowdown warning point"},
+                              {Genere::kPreavviso, 0, "pre-warning cell"},
                               {Genere::kInizioPercorso, 0, "start of route"},
                               {Genere::kFinePercorso, 0, "end of route"}};
   s.apri("g").attributo("id", "legend").riga();
@@ -28,18 +30,21 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
         .chiudi()
         .riga();
   };
+  // The marks, in as many rows as they take.
   double x = kMargineSinistro;
-  const double riga = y + 8;
+  double riga = y + 8;
   for (const VoceLegenda& v : voci) {
     const double w = 16 + larghezza_etichetta(std::string_view(v.testo).size(), 10) + 14;
-    if (x + w > kLarghezza - kMargineDestro) break;
+    if (x + w > kLarghezza - kMargineDestro) {
+      x = kMargineSinistro;
+      riga += 18;
+    }
     simbolo(s, v.g, v.sottotipo, x + 6, riga);
     scritta(x + 16, riga, v.testo);
     x += w;
   }
   // Lines and shading, on a second row.
   x = kMargineSinistro;
-  const double seconda = riga + 18;
   struct Tratto {
     const char* colore;
     const char* spessore;
@@ -48,12 +53,20 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
   };
   const Tratto tratti[] = {
       {"#1f4e9c", "2.2", nullptr, "track, line-speed limit"},
-      {"#ff7f0e", "2.2", nullptr, "slowdown speed"},
+      {"#ff7f0e", "2.2", nullptr, "limit obeyed over a slowdown"},
       {"#ff7f0e", "1", "3 2", "warning to start of slowdown"},
       {"#b08900", "0.8", "4 3", "station"},
       {"#8c2d04", "1.4", nullptr, "gradient"},
   };
+  double seconda = riga + 18;
+  const auto a_capo = [&](double w) {
+    if (x + w > kLarghezza - kMargineDestro) {
+      x = kMargineSinistro;
+      seconda += 18;
+    }
+  };
   for (const Tratto& t : tratti) {
+    a_capo(28 + larghezza_etichetta(std::string_view(t.testo).size(), 10));
     s.apri("line")
         .attributo("x1", x)
         .attributo("y1", seconda)
@@ -66,6 +79,7 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
     scritta(x + 28, seconda, t.testo);
     x += 28 + larghezza_etichetta(std::string_view(t.testo).size(), 10) + 14;
   }
+  a_capo(28 + larghezza_etichetta(16, 10));
   s.apri("rect")
       .attributo("x", x)
       .attributo("y", seconda - 5)
@@ -76,6 +90,7 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
       .chiudi();
   scritta(x + 28, seconda, "montagna stretch");
   x += 28 + larghezza_etichetta(16, 10) + 14;
+  a_capo(24 + larghezza_etichetta(19, 10));
   s.apri("path")
       .attributo("d", PercorsoSvg()
                           .m(x, seconda)
@@ -94,8 +109,21 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
       .testo("direction of travel")
       .chiudi()
       .riga();
+  // What a label says, below.
+  const char* etichette[] = {
+      "Labels: a station's name; a signal's kind and the station it protects, the distant and "
+      "the home signal of one station side by side;",
+      "a text board's lines, split by /; V the left speeds of speed indicator boards (R the right "
+      "ones); a slowdown's speed. Hover a mark for its entry."};
+  double terza = seconda + 4;
+  s.apri("g").attributo("id", "legend-labels").riga();
+  for (const char* testo : etichette) {
+    terza += 14;
+    scritta(kMargineSinistro, terza, testo);
+  }
   s.chiudi().riga();
-  return seconda + 14;
+  s.chiudi().riga();
+  return terza + 14;
 }
 
 }  // namespace scenario

@@ -17,6 +17,10 @@ double pianta(Tela& t, ScrittoreSvg& s, double y);
 // table too: marks on a line, labels in rows below.
 double lungo_percorso(Tela& t, ScrittoreSvg& s, double y);
 
+// The curves on the distance axis: each one's stretch, its side (right
+// above the axis, left below) and its radius class (the tighter, the taller).
+double pannello_curve(Tela& t, ScrittoreSvg& s, double y);
+
 // The profiles along the distance axis: the gradient with the montagna
 // stretches, the line-speed limit with the slowdowns and the speed
 // indicator boards, the adhesion.

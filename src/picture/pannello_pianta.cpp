@@ -51,6 +51,15 @@ class Pianta {
   }
 
   void freccia(GrigliaTraccia& griglia);
+  void rallentamento(ScrittoreSvg& g, const Elemento& e);
+
+  // Beside the track at a route position, to its right.
+  Punto a_destra(int64_t metri) const {
+    const int64_t r = std::clamp<int64_t>(metri, t_.da(), ultima_riga());
+    if (!riga_valida(r)) return {-100, -100};
+    const Punto p = punto(r), u = direzione(r);
+    return {p.x - u.y * 8, p.y + u.x * 8};
+  }
   void scala_metrica(double y);
 
   Tela& t_;
@@ -123,7 +132,7 @@ double Pianta::disegna(double y) {
   // Marks first, so that no label covers one; then the labels.
   std::vector<std::pair<const Elemento*, Punto>> segnati;
   for (const Elemento& e : t_.elementi().elementi()) {
-    if (!t_.nel_tratto(e.posizione) || e.genere == Genere::kRallentamento) continue;
+    if (!t_.nel_tratto(e.posizione)) continue;
     const int64_t r = std::min<int64_t>(e.posizione, ultima);
     if (!riga_valida(r)) continue;
     Punto p = punto(r);
@@ -141,6 +150,7 @@ double Pianta::disegna(double y) {
   for (const auto& [e, p] : segnati) {
     ScrittoreSvg& g = gruppi[gruppo_di(e->genere)];
     g.apri("g").apri("title").testo(e->titolo).chiudi();
+    if (e->genere == Genere::kRallentamento) rallentamento(g, *e);
     simbolo(g, e->genere, e->sottotipo, p.x, p.y);
     std::vector<Rettangolo> candidati;
     const Rettangolo base = scatola(0, 0, e->etichetta);
@@ -169,7 +179,8 @@ double Pianta::disegna(double y) {
     }
     g.chiudi().riga();
   }
-  for (const char* id : {"ends", "stations", "signals", "boards", "speed-boards"}) {
+  for (const char* id :
+       {"ends", "stations", "signals", "boards", "speed-boards", "slowdown-marks"}) {
     s_.apri("g").attributo("id", id).riga().inserisci(gruppi[id]).chiudi().riga();
   }
   if (senza_etichetta_ > 0) {
@@ -185,6 +196,45 @@ double Pianta::disegna(double y) {
         .riga();
   }
   return y + kAltezzaPianta + kSpazioProfili - 20;
+}
+
+// A slowdown on the track: its stretch drawn over the track, its warning
+// point and pre-warning cells beside it, where the signals stand.
+void Pianta::rallentamento(ScrittoreSvg& g, const Elemento& e) {
+  const int64_t ultima = ultima_riga();
+  const int64_t da = std::max(e.posizione, t_.da()), a = std::min(e.fine, ultima);
+  PercorsoSvg d;
+  for (int64_t r = da; r <= a; r += std::max<int64_t>(1, (a - da) / 40)) {
+    if (!riga_valida(r)) continue;
+    const Punto p = punto(r);
+    if (d.vuoto()) {
+      d.m(p.x, p.y);
+    } else {
+      d.l(p.x, p.y);
+    }
+  }
+  if (riga_valida(a) && !d.vuoto()) d.l(punto(a).x, punto(a).y);
+  if (!d.vuoto()) {
+    g.apri("path")
+        .attributo("class", "slowdown-stretch")
+        .attributo("d", d)
+        .attributo("fill", "none")
+        .attributo("stroke", "#ff7f0e")
+        .attributo("stroke-width", "6")
+        .attributo("stroke-opacity", "0.6")
+        .attributo("stroke-linecap", "round")
+        .chiudi();
+  }
+  for (int64_t p : e.preavvisi) {
+    if (!t_.nel_tratto(p)) continue;
+    const Punto q = a_destra(p);
+    simbolo(g, Genere::kPreavviso, 0, q.x, q.y);
+  }
+  if (e.avviso >= 0 && t_.nel_tratto(e.avviso)) {
+    const Punto q = a_destra(e.avviso);
+    simbolo(g, Genere::kAvviso, 0, q.x, q.y);
+    t_.posatore().riserva({q.x - 5, q.y - 5, q.x + 5, q.y + 5});
+  }
 }
 
 // An arrow along the track near the start of the stretch, in the direction

@@ -43,9 +43,7 @@ void montagne(Tela& t, ScrittoreSvg& s, size_t da, size_t celle, double top) {
         .attributo("width", std::max(x1 - x0, 1.0))
         .attributo("height", kAltezzaProfilo)
         .apri("title")
-        .testo("montagna type " + std::to_string(static_cast<int>(tipo)) + ", " +
-               std::to_string(inizio * 50) + "-" + std::to_string(k * 50) + " m" +
-               t.elementi().luogo_montagna(inizio))
+        .testo(t.elementi().titolo_montagna(inizio, k, tipo))
         .chiudi()
         .chiudi()
         .riga();
@@ -199,6 +197,32 @@ void velocita_extra(Tela& t, ScrittoreSvg& s, const std::function<double(double)
     const double x1 = std::max(t.x_distanza(static_cast<double>(e.fine)), x0 + 2);
     const double yv = y_di(e.velocita);
     s.apri("g").apri("title").testo(e.titolo).chiudi();
+    // What the driver obeys over the slowdown's stretch: the line limit
+    // lowered to the slowdown's speed, where that is lower.
+    const std::vector<Cella>& c = t.dati().celle;
+    const auto linea = [&](int64_t metri) {
+      const size_t k = static_cast<size_t>(std::max<int64_t>(metri, 0) / 50);
+      return k < c.size() && c[k].vel_limite != 0 ? velocita_cella(c[k]) : e.velocita;
+    };
+    const auto obbedito = [&](int64_t metri) { return std::min(linea(metri), e.velocita); };
+    PercorsoSvg d;
+    d.m(x0, y_di(linea(e.posizione)));
+    int corrente = obbedito(e.posizione);
+    d.v(y_di(corrente));
+    for (int64_t m = (e.posizione / 50 + 1) * 50; m < e.fine; m += 50) {
+      if (obbedito(m) == corrente) continue;
+      corrente = obbedito(m);
+      d.h(t.x_distanza(static_cast<double>(m))).v(y_di(corrente));
+    }
+    d.h(x1).v(y_di(linea(e.fine)));
+    s.apri("path")
+        .attributo("class", "slowdown")
+        .attributo("d", d)
+        .attributo("fill", "none")
+        .attributo("stroke", "#ff7f0e")
+        .attributo("stroke-width", "2.2")
+        .chiudi();
+    // From the warning point (its pre-warning cells before it) to the start.
     if (e.avviso >= 0) {
       const double xa = t.x_distanza(static_cast<double>(e.avviso));
       s.apri("line")
@@ -210,16 +234,11 @@ void velocita_extra(Tela& t, ScrittoreSvg& s, const std::function<double(double)
           .attributo("stroke-width", "1")
           .attributo("stroke-dasharray", "3 2")
           .chiudi();
-      simbolo(s, Genere::kRallentamento, 0, xa, yv);
+      for (int64_t p : e.preavvisi) {
+        simbolo(s, Genere::kPreavviso, 0, t.x_distanza(static_cast<double>(p)), yv);
+      }
+      simbolo(s, Genere::kAvviso, 0, xa, yv);
     }
-    s.apri("path")
-        .attributo("class", "slowdown")
-        .attributo("d", PercorsoSvg().m(x0, bottom).v(yv).h(x1).v(bottom))
-        .attributo("fill", "#ff7f0e")
-        .attributo("fill-opacity", "0.15")
-        .attributo("stroke", "#ff7f0e")
-        .attributo("stroke-width", "2.2")
-        .chiudi();
     const Punto p{x0, yv};
     posatore.riserva({x0 - 1, yv - 1, x1 + 1, yv + 1});
     std::vector<Rettangolo> candidati;

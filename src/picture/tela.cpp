@@ -71,12 +71,33 @@ void simbolo(ScrittoreSvg& s, Genere g, int sottotipo, double x, double y) {
           .chiudi();
       break;
     case Genere::kRallentamento:
+      // The speed lowered: a chevron pointing down.
+      s.apri("path")
+          .attributo("class", "mark")
+          .attributo("d", PercorsoSvg().m(x - 5, y - 4).l(x, y + 3).l(x + 5, y - 4))
+          .attributo("fill", "none")
+          .attributo("stroke", "#d95f02")
+          .attributo("stroke-width", "2.6")
+          .chiudi();
+      break;
+    case Genere::kAvviso:
       s.apri("path")
           .attributo("class", "mark")
           .attributo("d", PercorsoSvg().m(x, y - 5).l(x + 5, y + 4).l(x - 5, y + 4).z())
           .attributo("fill", "#ff7f0e")
           .attributo("stroke", "#222")
           .attributo("stroke-width", "0.8")
+          .chiudi();
+      break;
+    case Genere::kPreavviso:
+      s.apri("circle")
+          .attributo("class", "mark")
+          .attributo("cx", x)
+          .attributo("cy", y)
+          .attributo("r", "2.4")
+          .attributo("fill", "#ffffff")
+          .attributo("stroke", "#ff7f0e")
+          .attributo("stroke-width", "1.2")
           .chiudi();
       break;
     case Genere::kInizioPercorso:
