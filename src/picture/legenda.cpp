@@ -3,6 +3,15 @@
 #include "picture/pannelli.h"
 
 namespace scenario {
+namespace {
+
+// The room a legend's text takes at 10 px: closer than a label's box, which
+// leaves a margin for the label's halo.
+double larghezza_testo(std::string_view testo) {
+  return static_cast<double>(testo.size()) * 6.2 + 4;
+}
+
+}  // namespace
 
 double legenda(Tela&, ScrittoreSvg& s, double y) {
   struct VoceLegenda {
@@ -34,7 +43,7 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
   double x = kMargineSinistro;
   double riga = y + 8;
   for (const VoceLegenda& v : voci) {
-    const double w = 16 + larghezza_etichetta(std::string_view(v.testo).size(), 10) + 14;
+    const double w = 16 + larghezza_testo(v.testo) + 14;
     if (x + w > kLarghezza - kMargineDestro) {
       x = kMargineSinistro;
       riga += 18;
@@ -66,7 +75,7 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
     }
   };
   for (const Tratto& t : tratti) {
-    a_capo(28 + larghezza_etichetta(std::string_view(t.testo).size(), 10));
+    a_capo(28 + larghezza_testo(t.testo));
     s.apri("line")
         .attributo("x1", x)
         .attributo("y1", seconda)
@@ -77,9 +86,9 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
     if (t.trattini != nullptr) s.attributo("stroke-dasharray", t.trattini);
     s.chiudi();
     scritta(x + 28, seconda, t.testo);
-    x += 28 + larghezza_etichetta(std::string_view(t.testo).size(), 10) + 14;
+    x += 28 + larghezza_testo(t.testo) + 14;
   }
-  a_capo(28 + larghezza_etichetta(16, 10));
+  a_capo(28 + larghezza_testo("montagna stretch"));
   s.apri("rect")
       .attributo("x", x)
       .attributo("y", seconda - 5)
@@ -89,8 +98,8 @@ double legenda(Tela&, ScrittoreSvg& s, double y) {
       .attributo("fill-opacity", "0.35")
       .chiudi();
   scritta(x + 28, seconda, "montagna stretch");
-  x += 28 + larghezza_etichetta(16, 10) + 14;
-  a_capo(24 + larghezza_etichetta(19, 10));
+  x += 28 + larghezza_testo("montagna stretch") + 14;
+  a_capo(24 + larghezza_testo("direction of travel"));
   s.apri("path")
       .attributo("d", PercorsoSvg()
                           .m(x, seconda)

@@ -55,7 +55,7 @@ double pannello_curve(Tela& t, ScrittoreSvg& s, double y) {
         .riga();
   }
   for (const CurvaGrafico& c : curve) {
-    if (c.fine < t.da() || c.inizio > t.a()) continue;
+    if (c.fine <= t.da() || c.inizio >= t.a()) continue;  // nothing of it in the stretch
     const double x0 = t.x_distanza(static_cast<double>(c.inizio));
     const double x1 = std::max(t.x_distanza(static_cast<double>(c.fine)), x0 + 1);
     const double h = kAltezzaClasse * c.classe;

@@ -240,6 +240,11 @@ void velocita_extra(Tela& t, ScrittoreSvg& s, const std::function<double(double)
       simbolo(s, Genere::kAvviso, 0, xa, yv);
     }
     const Punto p{x0, yv};
+    // The lowered stretch, its sides included, is kept clear of labels.
+    for (const double xl : {x0, x1}) {
+      const double yl = y_di(linea(xl == x0 ? e.posizione : e.fine));
+      posatore.riserva({xl - 1.5, std::min(yl, yv) - 1, xl + 1.5, std::max(yl, yv) + 1});
+    }
     posatore.riserva({x0 - 1, yv - 1, x1 + 1, yv + 1});
     std::vector<Rettangolo> candidati;
     const Rettangolo b = scatola(0, 0, e.etichetta);
