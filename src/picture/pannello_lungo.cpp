@@ -14,8 +14,9 @@ namespace {
 constexpr double kRigaEtichetta = 13;  // one row of labels along the distance axis
 constexpr int kRigheLungoPercorso = 8;
 constexpr int kRigheSopra = 2;
-constexpr double kSpazioCoppia = 4;
-constexpr double kScartoGuida = 60;  // px  // px between the labels of a pair of signals
+constexpr double kSpazioCoppia = 4;  // px between the labels of a pair of signals
+// How far a leader may slant from its mark to a label of a pair, in px.
+constexpr double kScartoGuida = 60;
 
 }  // namespace
 
@@ -60,7 +61,7 @@ double lungo_percorso(Tela& t, ScrittoreSvg& s, double y) {
   Posatore& posatore = t.posatore();
   int righe = 0, senza = 0;
   ScrittoreSvg marche, guide, testi;
-  // A label at r for the mark at x, its leader from the line down to it.
+  // A label at r for the mark at x, with its leader from the line to it.
   const auto posa = [&](const Elemento& e, double x, const Rettangolo& r) {
     const double xq = std::clamp(x, r.x0 + 2, r.x1 - 2);
     const bool sopra = r.y1 <= linea;

@@ -55,7 +55,8 @@ class Pianta {
 
   // Beside the track at a route position, to its right.
   Punto a_destra(int64_t metri) const {
-    const int64_t r = std::clamp<int64_t>(metri, t_.da(), ultima_riga());
+    // A plan shorter than the stretch leaves its last row before the stretch's start.
+    const int64_t r = std::min(std::max(metri, t_.da()), ultima_riga());
     if (!riga_valida(r)) return {-100, -100};
     const Punto p = punto(r), u = direzione(r);
     return {p.x - u.y * 8, p.y + u.x * 8};
