@@ -882,14 +882,28 @@ TEST_F(ComandoPlotTest, TheDistantAndHomeSignalOfAStationAreLabelledSideBySide) 
     const auto trova = [&](const std::string& t) {
       return std::find_if(e.begin(), e.end(), [&](const Scatola& s) { return s.testo == t; });
     };
+    const std::vector<Scatola> pianta = etichette_xml(*x.radice.per_id("signals"));
     for (const std::string& s : k.stazioni) {
       const auto a = trova("Distant" + s), b = trova("Home" + s);
       ASSERT_NE(a, e.end()) << s;
       ASSERT_NE(b, e.end()) << s;
-      // One row, the distant's first, the home's right after it.
+      // Along the route: one row, the distant's first, the home's right after it.
       EXPECT_DOUBLE_EQ(a->y0, b->y0) << s;
       EXPECT_GE(b->x0 - a->x1, 0) << s;
       EXPECT_LE(b->x0 - a->x1, 8) << s;
+      // On the track: one against the other, side by side or one above the other.
+      const auto nella_pianta = [&](const std::string& t) {
+        const auto i = std::find_if(pianta.begin(), pianta.end(),
+                                    [&](const Scatola& q) { return q.testo == t; });
+        EXPECT_NE(i, pianta.end()) << t;
+        return i == pianta.end() ? Scatola{} : *i;
+      };
+      const Scatola d = nella_pianta("Distant" + s), h = nella_pianta("Home" + s);
+      const double di_lato = std::max(d.x0, h.x0) - std::min(d.x1, h.x1);
+      const double di_sopra = std::max(d.y0, h.y0) - std::min(d.y1, h.y1);
+      EXPECT_TRUE((std::abs(d.y0 - h.y0) < 0.5 && di_lato >= 0 && di_lato <= 8) ||
+                  (di_lato < 0 && di_sopra >= 0 && di_sopra <= 10))
+          << s << ": " << d.x0 << "," << d.y0 << " and " << h.x0 << "," << h.y0;
     }
   }
 }

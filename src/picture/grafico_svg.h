@@ -11,7 +11,8 @@
 // and pre-warning cells, and the adhesion.
 //
 // Labels never overlap one another nor the track: each is placed greedily at
-// the first free place near its mark, with a leader line back to it; a label
+// the first free place near its mark, with a leader line back to it, the
+// labels of a station's distant and home signal against each other; a label
 // that finds no free place is left out (its mark and tooltip stay). Every
 // feature's mark carries a tooltip (<title>) naming the entry, and the file
 // and line it came from when the picture is drawn from sources.

@@ -12,6 +12,8 @@ namespace {
 constexpr double kAltezzaPianta = 560;
 constexpr double kPi = 3.14159265358979323846;
 constexpr double kCoordinataMassima = 1e8;  // metres from the origin
+// How far from its mark a home signal's label may stand beside its pair's, in px.
+constexpr double kVicinoCoppia = 90;
 
 class Pianta {
  public:
@@ -148,6 +150,11 @@ double Pianta::disegna(double y) {
     t_.posatore().riserva({p.x - 5, p.y - 5, p.x + 5, p.y + 5});
   }
   std::map<std::string, ScrittoreSvg> gruppi;
+  // A home signal's label goes beside its distant signal's, where there is
+  // room near its mark, so that the two of one station read as a pair.
+  std::map<const Elemento*, const Elemento*> avviso_di;
+  for (const CoppiaSegnali& c : t_.elementi().coppie()) avviso_di[c.protezione] = c.avviso;
+  std::map<const Elemento*, Rettangolo> posate;
   for (const auto& [e, p] : segnati) {
     ScrittoreSvg& g = gruppi[gruppo_di(e->genere)];
     g.apri("g").apri("title").testo(e->titolo).chiudi();
@@ -156,6 +163,27 @@ double Pianta::disegna(double y) {
     std::vector<Rettangolo> candidati;
     const Rettangolo base = scatola(0, 0, e->etichetta);
     const double lw = base.x1, lh = base.y1;
+    if (const auto a = avviso_di.find(e); a != avviso_di.end()) {
+      if (const auto d = posate.find(a->second); d != posate.end()) {
+        const Rettangolo& q = d->second;
+        for (const Rettangolo& c : {Rettangolo{q.x1 + 4, q.y0, q.x1 + 4 + lw, q.y0 + lh},
+                                    Rettangolo{q.x0 - 4 - lw, q.y0, q.x0 - 4, q.y0 + lh},
+                                    Rettangolo{q.x0, q.y1 + 1, q.x0 + lw, q.y1 + 1 + lh},
+                                    Rettangolo{q.x1 - lw, q.y1 + 1, q.x1, q.y1 + 1 + lh},
+                                    Rettangolo{q.x0, q.y0 - 1 - lh, q.x0 + lw, q.y0 - 1},
+                                    Rettangolo{q.x1 - lw, q.y0 - 1 - lh, q.x1, q.y0 - 1}}) {
+          // Near its mark, and its leader not hidden behind the distant's label.
+          const Punto n{std::clamp(p.x, c.x0, c.x1), std::clamp(p.y, c.y0, c.y1)};
+          if (std::hypot(n.x - p.x, n.y - p.y) > kVicinoCoppia) continue;
+          bool nascosta = false;
+          for (int k = 0; k <= 20 && !nascosta; ++k) {
+            const double x = p.x + (n.x - p.x) * k / 20, y = p.y + (n.y - p.y) * k / 20;
+            nascosta = x > q.x0 && x < q.x1 && y > q.y0 && y < q.y1;
+          }
+          if (!nascosta) candidati.push_back(c);
+        }
+      }
+    }
     // Signals and boards come in crowds: their labels stay close or go.
     const double lontano = precedenza(e->genere) >= precedenza(Genere::kSegnale) ? 64 : 120;
     for (double dist : {8.0, 16.0, 28.0, 44.0, 64.0, 90.0, 120.0}) {
@@ -173,6 +201,7 @@ double Pianta::disegna(double y) {
                        : t_.posatore().posa(candidati, area,
                                             [&](const Rettangolo& c) { return griglia.libero(c); });
     if (r) {
+      posate[e] = *r;
       linea_guida(g, p, *r);
       etichetta(g, *r, e->etichetta);
     } else {
