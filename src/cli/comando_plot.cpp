@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <ostream>
+#include <utility>
 
 #include "authoring/compila_sorgenti.h"
 #include "authoring/scenario_in_cartella.h"
@@ -59,9 +60,10 @@ constexpr const char* kAiuto =
     "the plan table, equal scales) with every station, signal, text board and speed\n"
     "indicator board marked and labelled, the start and end of the route and the\n"
     "direction of travel; then, on one distance axis with kilometre labels from the\n"
-    "chainage, the features along the route, the gradient with the montagna\n"
-    "stretches shaded, the line-speed limit with the slowdowns and the speed\n"
-    "indicator boards, and the adhesion. Every mark tells its entry on hover.\n"
+    "chainage, the features along the route, the curves with their side and\n"
+    "radius class, the gradient with the montagna stretches shaded, the line-speed\n"
+    "limit with the speed indicator boards and the limit each slowdown lowers it\n"
+    "to, and the adhesion. Every mark tells its entry on hover.\n"
     "\n"
     "With one folder, the compiled scenario in DIR is drawn; NAME and NUMBER default\n"
     "to the one items file (NAME_NUMBER.sim) there, and without a plan file the\n"
@@ -125,6 +127,7 @@ int esegui(const Invocazione& a, Uscite& u) {
   d.con_pianta = con_pianta;
   std::optional<Tracciato> tracciato;
   ModelloPercorso m;
+  std::optional<AnalisiSorgenti> analisi;
   int stato = kUscitaRiuscita;
   std::string nome_scenario, numero_treno;
   if (posizionali.size() == 2) {
@@ -140,7 +143,7 @@ int esegui(const Invocazione& a, Uscite& u) {
     r.numero_treno = utf8_a_cp1252(numero_treno);
     r.in_memoria = true;
     r.modello = &m;
-    const EsitoCompilazione e = compila_sorgenti(r);
+    EsitoCompilazione e = compila_sorgenti(r);
     stampa_diagnostiche(u.err, e.diagnostiche);
     if (!m.celle_create) {
       stampa_errore_file(u.err, posizionali[0], "no route was read: nothing to draw");
@@ -151,12 +154,9 @@ int esegui(const Invocazione& a, Uscite& u) {
     d.voci = m.voci;
     d.celle = m.celle;
     d.tracciato = &m.tracciato;
-    for (const SorgenteAnalizzata* f : {&e.analisi->linea, &e.analisi->treno}) {
-      for (const VoceAnalizzata& v : f->voci) {
-        if (!v.registrata) continue;
-        d.luoghi.push_back({v.formato->id, static_cast<int32_t>(v.posizione().value_or(0)),
-                            v.marcate, LuogoSorgente{f->nome, v.parola.riga, v.parola.colonna}});
-      }
+    if (e.analisi) {
+      analisi = std::move(*e.analisi);
+      d.analisi = &*analisi;
     }
   } else {
     const ScenarioInCartella s = trova_scenario(percorso_utf8(posizionali[0]), nome, treno);

@@ -3,11 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdarg>
+#include <cstdio>
 #include <map>
 #include <regex>
 
+#ifdef GENERATORE_LIBXML2
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+#endif
+
 #include "cli/prova_strumento_test.h"
-#include "picture/grafico_svg.h"
+#include "picture/etichette.h"
 #include "platform/file_atomico.h"
 #include "prove/cartella_temporanea_test.h"
 #include "text/righe.h"
@@ -16,116 +23,94 @@ namespace scenario {
 namespace {
 namespace fs = std::filesystem;
 
-// A strict reading of XML's well-formedness: one root element, tags that
-// nest and close, quoted attributes without repeats, only the five named
-// entities and character references, no "<" or bare "&" in text. It counts
-// the elements by name, and by "id" those that have one.
+#ifdef GENERATORE_LIBXML2
+// The SVG as an XML parser reads it: each element with its attributes, the
+// text inside it, and its elements.
+struct NodoXml {
+  std::string nome;
+  std::map<std::string, std::string> attributi;
+  std::string testo;  // all the text inside it, its elements' included
+  std::vector<NodoXml> figli;
+
+  double numero(const std::string& a) const { return std::stod(attributi.at(a)); }
+  std::string attributo(const std::string& a) const {
+    const auto it = attributi.find(a);
+    return it == attributi.end() ? "" : it->second;
+  }
+  // Its <title>'s text; empty when it has none.
+  std::string titolo() const {
+    for (const NodoXml& f : figli) {
+      if (f.nome == "title") return f.testo;
+    }
+    return "";
+  }
+  const NodoXml* per_id(const std::string& id) const {
+    if (attributo("id") == id) return this;
+    for (const NodoXml& f : figli) {
+      if (const NodoXml* n = f.per_id(id)) return n;
+    }
+    return nullptr;
+  }
+  // Every element below it (itself too) that passes `prova`, with its parent.
+  template <typename F>
+  void cerca(F prova, std::vector<std::pair<const NodoXml*, const NodoXml*>>& r,
+             const NodoXml* padre = nullptr) const {
+    if (prova(*this)) r.push_back({this, padre});
+    for (const NodoXml& f : figli) f.cerca(prova, r, this);
+  }
+  std::vector<std::pair<const NodoXml*, const NodoXml*>> di_classe(const std::string& c) const {
+    std::vector<std::pair<const NodoXml*, const NodoXml*>> r;
+    cerca([&](const NodoXml& n) { return n.attributo("class") == c; }, r);
+    return r;
+  }
+};
+
+NodoXml nodo_di(xmlNode* n) {
+  NodoXml r;
+  r.nome = reinterpret_cast<const char*>(n->name);
+  for (xmlAttr* a = n->properties; a != nullptr; a = a->next) {
+    xmlChar* v = xmlNodeListGetString(n->doc, a->children, 1);
+    r.attributi[reinterpret_cast<const char*>(a->name)] = v ? reinterpret_cast<char*>(v) : "";
+    xmlFree(v);
+  }
+  xmlChar* t = xmlNodeGetContent(n);
+  r.testo = t ? reinterpret_cast<char*>(t) : "";
+  xmlFree(t);
+  for (xmlNode* f = n->children; f != nullptr; f = f->next) {
+    if (f->type == XML_ELEMENT_NODE) r.figli.push_back(nodo_di(f));
+  }
+  return r;
+}
+
+void errore_xml(void* errori, const char* formato, ...) {
+  char riga[512];
+  va_list a;
+  va_start(a, formato);
+  std::vsnprintf(riga, sizeof riga, formato, a);
+  va_end(a);
+  *static_cast<std::string*>(errori) += riga;
+}
+
+// The document read by libxml2, strictly: no recovery, no network, no
+// entity of its own; a document it does not take is an error.
 struct XmlLetto {
   std::string errore;  // empty when well formed
-  std::map<std::string, int> elementi;
-  std::map<std::string, std::string> testo_per_id;  // all text inside the element with that id
+  NodoXml radice;
 };
 
 XmlLetto leggi_xml(const std::string& s) {
   XmlLetto r;
-  size_t i = 0;
-  std::vector<std::pair<std::string, std::string>> pila;  // name, id
-  int radici = 0;
-  const auto fallisci = [&](const std::string& e) {
-    if (r.errore.empty()) r.errore = "at " + std::to_string(i) + ": " + e;
-  };
-  const auto nome_valido = [](const std::string& n) {
-    if (n.empty() || !(std::isalpha(static_cast<unsigned char>(n[0])) || n[0] == '_')) return false;
-    for (char c : n) {
-      if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' || c == ':' ||
-            c == '.'))
-        return false;
-    }
-    return true;
-  };
-  const auto entita = [&](size_t& k) {
-    const size_t fine = s.find(';', k);
-    if (fine == std::string::npos) return false;
-    const std::string e = s.substr(k + 1, fine - k - 1);
-    const bool ok = e == "amp" || e == "lt" || e == "gt" || e == "quot" || e == "apos" ||
-                    (e.size() > 1 && e[0] == '#');
-    k = fine + 1;
-    return ok;
-  };
-  if (s.rfind("<?xml", 0) == 0) i = s.find("?>") + 2;
-  while (i < s.size() && r.errore.empty()) {
-    if (s[i] != '<') {
-      if (s[i] == '&') {
-        if (!entita(i)) fallisci("bad entity");
-        continue;
-      }
-      if (pila.empty() && !std::isspace(static_cast<unsigned char>(s[i])))
-        fallisci("text outside the root");
-      for (auto& [nome, id] : pila) {
-        if (!id.empty()) r.testo_per_id[id] += s[i];
-      }
-      ++i;
-      continue;
-    }
-    if (s.compare(i, 4, "<!--") == 0) {
-      i = s.find("-->", i);
-      if (i == std::string::npos) return fallisci("unclosed comment"), r;
-      i += 3;
-      continue;
-    }
-    const bool chiude = s[i + 1] == '/';
-    size_t j = i + (chiude ? 2 : 1);
-    size_t k = j;
-    while (k < s.size() && !std::isspace(static_cast<unsigned char>(s[k])) && s[k] != '>' &&
-           s[k] != '/')
-      ++k;
-    const std::string nome = s.substr(j, k - j);
-    if (!nome_valido(nome)) fallisci("bad element name '" + nome + "'");
-    if (chiude) {
-      if (pila.empty() || pila.back().first != nome) fallisci("'" + nome + "' closes out of order");
-      if (!pila.empty()) pila.pop_back();
-      i = s.find('>', k) + 1;
-      continue;
-    }
-    std::map<std::string, std::string> attributi;
-    bool vuoto = false;
-    while (r.errore.empty()) {
-      while (k < s.size() && std::isspace(static_cast<unsigned char>(s[k]))) ++k;
-      if (k >= s.size()) return fallisci("unclosed tag"), r;
-      if (s[k] == '>') break;
-      if (s.compare(k, 2, "/>") == 0) {
-        vuoto = true;
-        ++k;
-        break;
-      }
-      size_t u = s.find('=', k);
-      const std::string a = s.substr(k, u - k);
-      if (!nome_valido(a)) fallisci("bad attribute name '" + a + "'");
-      if (attributi.count(a)) fallisci("repeated attribute '" + a + "'");
-      const char q = s[u + 1];
-      if (q != '"' && q != '\'') fallisci("unquoted attribute '" + a + "'");
-      size_t v = u + 2;
-      std::string valore;
-      while (v < s.size() && s[v] != q) {
-        if (s[v] == '<') fallisci("'<' in attribute '" + a + "'");
-        if (s[v] == '&') {
-          if (!entita(v)) fallisci("bad entity in attribute '" + a + "'");
-          continue;
-        }
-        valore += s[v++];
-      }
-      attributi[a] = valore;
-      k = v + 1;
-    }
-    ++r.elementi[nome];
-    if (pila.empty() && ++radici > 1) fallisci("a second root element");
-    const std::string id = attributi.count("id") ? attributi["id"] : "";
-    if (!id.empty()) ++r.elementi["#" + id];
-    if (!vuoto) pila.push_back({nome, id});
-    i = k + 1;
+  xmlSetGenericErrorFunc(&r.errore, errore_xml);
+  xmlDoc* doc =
+      xmlReadMemory(s.data(), static_cast<int>(s.size()), "grafico.svg", nullptr, XML_PARSE_NONET);
+  xmlSetGenericErrorFunc(nullptr, nullptr);
+  if (doc == nullptr) {
+    if (r.errore.empty()) r.errore = "not XML";
+    return r;
   }
-  if (!pila.empty()) fallisci("'" + pila.back().first + "' never closed");
-  if (radici != 1) fallisci("no root element");
+  if (xmlNode* n = xmlDocGetRootElement(doc)) r.radice = nodo_di(n);
+  xmlFreeDoc(doc);
+  if (r.radice.nome.empty() && r.errore.empty()) r.errore = "no root element";
   return r;
 }
 
@@ -135,6 +120,16 @@ TEST(LeggiXmlTest, TellsWellFormedFromBroken) {
                             "<a/><b/>", "<a x='1' x='2'/>", "<a>", "<a y=\"<\"/>"}) {
     EXPECT_NE(leggi_xml(rotto).errore, "") << rotto;
   }
+}
+#endif
+
+// Whether the picture is well formed XML, where the build has the parser.
+void ben_formato(const std::string& svg) {
+#ifdef GENERATORE_LIBXML2
+  EXPECT_EQ(leggi_xml(svg).errore, "");
+#else
+  EXPECT_NE(svg.find("</svg>"), std::string::npos);
+#endif
 }
 
 // The geometry the picture shows, read back from its SVG.
@@ -292,20 +287,28 @@ TEST_F(ComandoPlotTest, DrawsTheTrackAndTheProfilesAsWellFormedSvg) {
   EXPECT_EQ(e.out, svg.string() + "\n");
   const std::string testo = leggi_file(svg);
   EXPECT_EQ(testo, disegna());  // -o - writes the same picture to standard output
+  EXPECT_NE(testo.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+#ifdef GENERATORE_LIBXML2
   const XmlLetto x = leggi_xml(testo);
   ASSERT_EQ(x.errore, "");
-  EXPECT_EQ(x.elementi.at("svg"), 1);
-  EXPECT_NE(testo.find("xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
+  EXPECT_EQ(x.radice.nome, "svg");
   for (const char* parte :
-       {"#legend", "#plan", "#track", "#ends", "#stations", "#signals", "#boards", "#speed-boards",
-        "#along", "#gradient", "#montagna", "#speed", "#slowdowns", "#adhesion", "#km"}) {
-    EXPECT_EQ(x.elementi.count(parte), 1u) << parte;
+       {"legend", "plan", "track", "ends", "stations", "signals", "boards", "speed-boards", "along",
+        "curves", "gradient", "montagna", "speed", "slowdowns", "adhesion", "km"}) {
+    EXPECT_NE(x.radice.per_id(parte), nullptr) << parte;
   }
-  for (const char* voce : {"station", "distant signal", "home signal", "text board",
-                           "speed indicator boards", "slowdown warning", "start of route",
-                           "end of route", "direction of travel", "montagna stretch"}) {
-    EXPECT_NE(x.testo_per_id.at("legend").find(voce), std::string::npos) << voce;
+  const std::string legenda = x.radice.per_id("legend")->testo;
+  for (const char* voce :
+       {"station", "distant signal", "home signal", "text board", "speed indicator boards",
+        "slowdown start", "slowdown warning point", "pre-warning cell", "start of route",
+        "end of route", "direction of travel", "montagna stretch"}) {
+    EXPECT_NE(legenda.find(voce), std::string::npos) << voce;
   }
+  // What a label means.
+  EXPECT_NE(x.radice.per_id("legend-labels")
+                ->testo.find("the distant and the home signal of one station side by side"),
+            std::string::npos);
+#endif
   // Kilometre labels from the chainage: 132100 m at the start, 163100 m at the end.
   const std::string km = gruppo(testo, "km");
   EXPECT_NE(km.find(">133</text>"), std::string::npos);
@@ -316,10 +319,6 @@ TEST_F(ComandoPlotTest, DrawsTheTrackAndTheProfilesAsWellFormedSvg) {
   EXPECT_NE(testo.find("Line-speed limit (km/h)"), std::string::npos);
   EXPECT_NE(testo.find("Adhesion (%)"), std::string::npos);
   EXPECT_NE(km.find(">km</text>"), std::string::npos);
-  // The four montagna stretches, shaded.
-  EXPECT_NE(x.testo_per_id.at("montagna").find("montagna type 1, 8000-8300 m"), std::string::npos);
-  EXPECT_NE(x.testo_per_id.at("montagna").find("montagna type 2, 25700-25750 m"),
-            std::string::npos);
 }
 
 TEST_F(ComandoPlotTest, EveryFeatureOfTheExampleHasItsMarkAndText) {
@@ -375,10 +374,9 @@ TEST_F(ComandoPlotTest, WithoutThePlanEveryFeatureStillShowsAlongTheRoute) {
   const EsitoStrumento senza = esegui_prova({"plot", c.percorso().string(), "-o", "-"});
   ASSERT_EQ(senza.stato, 0) << senza.err;
   for (const std::string& svg : {senza.out, disegna({"--no-plan"})}) {
-    const XmlLetto x = leggi_xml(svg);
-    ASSERT_EQ(x.errore, "");
-    EXPECT_EQ(x.elementi.count("#track"), 0u);
-    EXPECT_EQ(x.elementi.count("#signals"), 0u);
+    ben_formato(svg);
+    EXPECT_EQ(svg.find("id=\"track\""), std::string::npos);
+    EXPECT_EQ(svg.find("id=\"signals\""), std::string::npos);
     const std::string lungo = gruppo(svg, "along");
     for (const char* t : {"Distant (SAN CATALDO)", "Home L+R (TOLVARRE)", "SERRADIFALCO"}) {
       EXPECT_TRUE(ha_etichetta(lungo, t)) << t;
@@ -398,7 +396,7 @@ TEST_F(ComandoPlotTest, WithoutThePlanEveryFeatureStillShowsAlongTheRoute) {
 
 TEST(PlotSorgentiTest, FromSourcesASlowdownShowsOnTheSpeedPanelAndMarksNameTheirLine) {
   CartellaTemporanea c;
-  scrivi_sorgenti(c.percorso(), {"rallentamento,   14000,   30,   400,   0,   0,   0"});
+  scrivi_sorgenti(c.percorso(), {"rallentamento,   14000,   30,   400,   0,   1,   0"});
   const fs::path linea = file_scenario(c.percorso(), FileScenario::kSorgenteLinea);
   const fs::path treno = file_scenario(c.percorso(), FileScenario::kSorgenteTreno);
   const EsitoStrumento e = esegui_prova({"plot", linea.string(), treno.string(), "-o", "-"});
@@ -408,8 +406,10 @@ TEST(PlotSorgentiTest, FromSourcesASlowdownShowsOnTheSpeedPanelAndMarksNameTheir
   EXPECT_EQ(std::distance(fs::directory_iterator(c.percorso()), fs::directory_iterator()), 2);
   controlla_disposizione(svg);
 
-  // The slowdown on the speed panel: 14000 to 14400 m at 30 km/h, its warning
-  // 1200 m before, inside the panel's frame.
+  // The slowdown on the speed panel: from 14000 to 14400 m the line limit,
+  // 75 km/h there, lowered to 30 km/h (not a drop from the floor), inside
+  // the panel's frame; its warning 1200 m before, with its four pre-warning
+  // cells before that.
   const std::string velocita = gruppo(svg, "speed");
   std::smatch cornice, rall;
   ASSERT_TRUE(std::regex_search(velocita, cornice,
@@ -417,27 +417,37 @@ TEST(PlotSorgentiTest, FromSourcesASlowdownShowsOnTheSpeedPanelAndMarksNameTheir
                                            "width=\"([0-9.]+)\" height=\"([0-9.]+)\"")));
   const double x0 = std::stod(cornice[1]), y0 = std::stod(cornice[2]);
   const double w = std::stod(cornice[3]), h = std::stod(cornice[4]);
+  const double fondo = y0 + h;
   const std::string rallentamenti = gruppo(svg, "slowdowns");
   ASSERT_TRUE(std::regex_search(rallentamenti, rall,
                                 std::regex("class=\"slowdown\" d=\"M([0-9.]+) ([0-9.]+) "
-                                           "V([0-9.]+) H([0-9.]+) V([0-9.]+)\"")));
+                                           "V([0-9.]+) H([0-9.]+) V([0-9.]+)\"")))
+      << rallentamenti;
   EXPECT_NEAR(std::stod(rall[1]), x0 + w * 14000 / 31000, 0.2);
   EXPECT_NEAR(std::stod(rall[4]), x0 + w * 14400 / 31000, 0.2);
-  EXPECT_DOUBLE_EQ(std::stod(rall[2]), y0 + h);  // from the panel's floor
-  const double y30 = std::stod(rall[3]);
+  const double y75 = std::stod(rall[2]), y30 = std::stod(rall[3]);
+  EXPECT_EQ(rall[5], rall[2]);  // back to the line limit at its end
+  EXPECT_LT(y75, y30);
+  EXPECT_NEAR((fondo - y30) / (fondo - y75), 30.0 / 75.0, 0.002);
   EXPECT_GT(y30, y0);
-  EXPECT_LT(y30, y0 + h);
+  EXPECT_LT(y30, fondo);
   EXPECT_TRUE(ha_etichetta(rallentamenti, "Slowdown 30 km/h"));
   EXPECT_TRUE(ha_etichetta(gruppo(svg, "along"), "Slowdown 30 km/h"));
-  EXPECT_EQ(conta(rallentamenti, "class=\"mark\""), 1u);     // the warning
+  EXPECT_EQ(conta(rallentamenti, "class=\"mark\""), 5u);     // the warning, the pre-warning cells
   const int riga_rall = riga_di(righe_treno(), "[codici]");  // the line it took
   EXPECT_NE(rallentamenti.find("slowdown to 30 km/h from 14000 m (146+100) to 14400 m, 400 m, "
-                               "warning at 12800 m; rallentamento entry at " +
+                               "warning at 12800 m, 4 pre-warning cells before it, from 12600 m; "
+                               "rallentamento entry at " +
                                treno.string() + ":" + std::to_string(riga_rall)),
             std::string::npos)
       << rallentamenti;
   // The line-speed limit stays drawn above it, distinct.
   EXPECT_NE(velocita.find("class=\"profile\""), std::string::npos);
+  // On the track too: its stretch over the track, its start and warning marked, its label.
+  const std::string pianta = gruppo(svg, "slowdown-marks");
+  EXPECT_EQ(conta(pianta, "class=\"slowdown-stretch\""), 1u);
+  EXPECT_EQ(conta(pianta, "class=\"mark\""), 6u);
+  EXPECT_TRUE(ha_etichetta(pianta, "Slowdown 30 km/h"));
 
   // Each mark names its entry's file and line.
   const std::string nome_linea = linea.string(), nome_treno = treno.string();
@@ -471,7 +481,7 @@ TEST(PlotSorgentiTest, SourcesThatHoldAnErrorAreDrawnAsReadWithTheErrorAtItsLine
   EXPECT_NE(e.err.find(treno.string() + ":" + std::to_string(riga) + ":13: error 16"),
             std::string::npos)
       << e.err;
-  ASSERT_EQ(leggi_xml(e.out).errore, "");
+  ben_formato(e.out);
   EXPECT_EQ(conta(gruppo(e.out, "signals"), "class=\"mark\""), 6u);
 
   // No route source: nothing to draw.
@@ -587,7 +597,7 @@ TEST(PlotSorgentiTest, ALongestRouteStaysReadableAndSmall) {
   const EsitoStrumento e = esegui_prova({"plot", l.string(), t.string(), "-o", "-"});
   ASSERT_EQ(e.stato, 0) << e.err;
   EXPECT_LT(e.out.size(), 3u << 20);
-  ASSERT_EQ(leggi_xml(e.out).errore, "");
+  ben_formato(e.out);
   controlla_disposizione(e.out);
   // Every feature keeps its mark and tooltip, labelled or not.
   EXPECT_EQ(conta(gruppo(e.out, "signals"), "class=\"mark\""), 247u);
@@ -607,3 +617,297 @@ TEST(PlotSorgentiTest, ALongestRouteStaysReadableAndSmall) {
 
 }  // namespace
 }  // namespace scenario
+
+#ifdef GENERATORE_LIBXML2
+namespace scenario {
+namespace {
+
+// x on the distance axis of the whole example route (31000 m).
+double x_esempio(double metri) {
+  return 70 + 1100 * metri / 31000;
+}
+
+struct CurvaDisegnata {
+  double x0, x1, altezza;
+  bool sopra;  // above the axis: a right curve
+  std::string titolo;
+};
+
+std::vector<CurvaDisegnata> curve_disegnate(const NodoXml& radice) {
+  const NodoXml* g = radice.per_id("curves");
+  EXPECT_NE(g, nullptr);
+  if (g == nullptr) return {};
+  double asse = -1;
+  for (const NodoXml& f : g->figli) {
+    if (f.nome == "line") asse = f.numero("y1");
+  }
+  std::vector<CurvaDisegnata> r;
+  for (const auto& [n, padre] : g->di_classe("curve")) {
+    const double y = n->numero("y"), h = n->numero("height");
+    EXPECT_TRUE(std::abs(y + h - asse) < 0.05 || std::abs(y - asse) < 0.05) << n->titolo();
+    r.push_back({n->numero("x"), n->numero("x") + n->numero("width"), h, y < asse, n->titolo()});
+  }
+  return r;
+}
+
+TEST_F(ComandoPlotTest, EachCurveShowsAlongTheRouteWithItsSideAndRadiusClass) {
+  CartellaTemporanea c;
+  scrivi_sorgenti(c.percorso());
+  const fs::path linea = file_scenario(c.percorso(), FileScenario::kSorgenteLinea);
+  const EsitoStrumento dai_sorgenti =
+      esegui_prova({"plot", linea.string(),
+                    file_scenario(c.percorso(), FileScenario::kSorgenteTreno).string(), "-o", "-"});
+  ASSERT_EQ(dai_sorgenti.stato, 0) << dai_sorgenti.err;
+  const XmlLetto sorgenti = leggi_xml(dai_sorgenti.out), compilato = leggi_xml(disegna());
+  ASSERT_EQ(sorgenti.errore, "");
+  ASSERT_EQ(compilato.errore, "");
+  const std::vector<CurvaDisegnata> da_voci = curve_disegnate(sorgenti.radice);
+  const std::vector<CurvaDisegnata> da_pianta = curve_disegnate(compilato.radice);
+  EXPECT_EQ(da_voci.size(), 84u);  // one per entry
+  EXPECT_FALSE(da_pianta.empty());
+
+  struct Caso {
+    const char* riga;  // the entry's line, as the route source writes it
+    double inizio, lunghezza;
+    bool destra;
+    int classe;
+    const char* titolo;
+  };
+  const Caso casi[] = {
+      {"curvad4,  300,  100", 300, 100, true, 4,
+       "curvad4: right curve, radius class 4 (radius 1000 m), from 300 m (132+400) to 400 m, 100 "
+       "m"},
+      {"curvad1,  8400,  50", 8400, 50, true, 1,
+       "curvad1: right curve, radius class 1 (radius 10000 m)"},
+      {"curvad6,  10500,  100", 10500, 100, true, 6,
+       "curvad6: right curve, radius class 6 (radius 333 m)"},
+      {"curvas2,  20300,  50", 20300, 50, false, 2,
+       "curvas2: left curve, radius class 2 (radius 5000 m)"},
+      {"curvas1,  23600,  200", 23600, 200, false, 1,
+       "curvas1: left curve, radius class 1 (radius 10000 m), from 23600 m (155+700) to 23800 m"},
+  };
+  for (const Caso& k : casi) {
+    const double x0 = x_esempio(k.inizio), x1 = x_esempio(k.inizio + k.lunghezza);
+    // From the sources: the entry itself, with its line.
+    const std::string luogo =
+        "; curva entry at " + linea.string() + ":" + std::to_string(riga_di(righe_linea(), k.riga));
+    const auto voce = std::find_if(da_voci.begin(), da_voci.end(), [&](const CurvaDisegnata& d) {
+      return std::abs(d.x0 - x0) < 0.06 && d.titolo.find(luogo) != std::string::npos;
+    });
+    ASSERT_NE(voce, da_voci.end()) << k.riga;
+    EXPECT_NEAR(voce->x1, x1, 0.11) << k.riga;
+    EXPECT_EQ(voce->sopra, k.destra) << k.riga;
+    EXPECT_NEAR(voce->altezza, 4.0 * k.classe, 0.05) << k.riga;
+    EXPECT_EQ(voce->titolo.rfind(k.titolo, 0), 0u) << voce->titolo;
+    // From the plan table: the turn it makes, over a stretch that covers it.
+    const auto turno =
+        std::find_if(da_pianta.begin(), da_pianta.end(), [&](const CurvaDisegnata& d) {
+          return d.x0 <= x0 + 0.06 && d.x1 >= x1 - 0.11 && d.sopra == k.destra &&
+                 std::abs(d.altezza - 4.0 * k.classe) < 0.05;
+        });
+    EXPECT_NE(turno, da_pianta.end()) << k.riga;
+    if (turno != da_pianta.end()) {
+      EXPECT_NE(turno->titolo.find("as the plan table turns"), std::string::npos);
+    }
+  }
+  // No plan table, no curve: the strip says so.
+  const XmlLetto senza = leggi_xml(disegna({"--no-plan"}));
+  ASSERT_EQ(senza.errore, "");
+  EXPECT_TRUE(curve_disegnate(senza.radice).empty());
+  EXPECT_NE(senza.radice.per_id("curves")->testo.find("no curve known"), std::string::npos);
+}
+
+// A mark's shape, colours and size, its place left out: what tells one
+// symbol from another.
+std::string firma(const NodoXml& n) {
+  std::string r = n.nome;
+  for (const char* a : {"fill", "stroke", "stroke-width", "r", "width", "height"}) {
+    r += std::string(" ") + a + "=" + n.attributo(a);
+  }
+  std::istringstream in(n.attributo("d"));
+  std::string pezzo;
+  double ox = 0, oy = 0;
+  bool primo = true;
+  const auto relativo = [](double v) { return std::to_string(std::lround(v * 10)); };
+  while (in >> pezzo) {
+    const char c = pezzo[0];
+    r += std::string(" ") + c;
+    if (c == 'Z') continue;
+    const double a = std::stod(pezzo.substr(1));
+    if (c == 'H') {
+      r += relativo(a - ox);
+    } else if (c == 'V') {
+      r += relativo(a - oy);
+    } else {
+      double b = 0;
+      in >> b;
+      if (primo) ox = a, oy = b, primo = false;
+      r += relativo(a - ox) + "," + relativo(b - oy);
+    }
+  }
+  return r;
+}
+
+TEST(PlotSorgentiTest, EachMeaningHasOneSymbolAndTheLegendNamesIt) {
+  CartellaTemporanea c;
+  scrivi_sorgenti(c.percorso(), {"rallentamento,   14000,   30,   400,   0,   1,   0"});
+  const EsitoStrumento e =
+      esegui_prova({"plot", file_scenario(c.percorso(), FileScenario::kSorgenteLinea).string(),
+                    file_scenario(c.percorso(), FileScenario::kSorgenteTreno).string(), "-o", "-"});
+  ASSERT_EQ(e.stato, 0) << e.err;
+  const XmlLetto x = leggi_xml(e.out);
+  ASSERT_EQ(x.errore, "");
+  // The legend: each symbol and, beside it, what it means; no symbol twice.
+  std::map<std::string, std::string> significato;
+  const NodoXml* legenda = x.radice.per_id("legend");
+  ASSERT_NE(legenda, nullptr);
+  for (size_t i = 0; i + 1 < legenda->figli.size(); ++i) {
+    const NodoXml& f = legenda->figli[i];
+    if (f.attributo("class") != "mark") continue;
+    const auto [it, nuovo] = significato.emplace(firma(f), legenda->figli[i + 1].testo);
+    EXPECT_TRUE(nuovo) << "\"" << it->second << "\" and \"" << legenda->figli[i + 1].testo
+                       << "\" share one symbol";
+  }
+  EXPECT_EQ(significato.size(), 10u);
+  // Every mark of the picture is one the legend names; the slowdown's are told apart.
+  const auto conti = [&](const char* id) {
+    std::map<std::string, int> r;
+    const NodoXml* g = x.radice.per_id(id);
+    EXPECT_NE(g, nullptr) << id;
+    if (g == nullptr) return r;
+    for (const auto& [n, padre] : g->di_classe("mark")) {
+      const auto it = significato.find(firma(*n));
+      EXPECT_NE(it, significato.end()) << id << ": a mark the legend does not name, " << firma(*n);
+      if (it != significato.end() && padre->titolo().rfind("slowdown", 0) == 0) ++r[it->second];
+    }
+    return r;
+  };
+  for (const char* id : {"plan", "stations", "signals", "boards", "speed-boards", "ends"})
+    conti(id);
+  const std::map<std::string, int> tutti = {
+      {"slowdown start", 1}, {"slowdown warning point", 1}, {"pre-warning cell", 4}};
+  EXPECT_EQ(conti("along"), tutti);
+  EXPECT_EQ(conti("slowdown-marks"), tutti);
+  const std::map<std::string, int> velocita = {{"slowdown warning point", 1},
+                                               {"pre-warning cell", 4}};
+  EXPECT_EQ(conti("slowdowns"), velocita);
+  // The warning point at 12800 m, its pre-warning cells the four 50 m before it.
+  std::vector<double> xs;
+  for (const auto& [n, padre] : x.radice.per_id("slowdowns")->di_classe("mark")) {
+    xs.push_back(n->nome == "circle" ? n->numero("cx") : std::stod(n->attributo("d").substr(1)));
+  }
+  ASSERT_EQ(xs.size(), 5u);
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(xs[i], x_esempio(12750.0 - 50.0 * i), 0.06);
+  EXPECT_NEAR(xs[4], x_esempio(12800), 0.06);
+}
+
+TEST_F(ComandoPlotTest, AMontagnaTellsItsTipoLitAndChainage) {
+  CartellaTemporanea c;
+  scrivi_sorgenti(c.percorso());
+  const fs::path linea = file_scenario(c.percorso(), FileScenario::kSorgenteLinea);
+  const EsitoStrumento e =
+      esegui_prova({"plot", linea.string(),
+                    file_scenario(c.percorso(), FileScenario::kSorgenteTreno).string(), "-o", "-"});
+  ASSERT_EQ(e.stato, 0) << e.err;
+  const auto entrata = [&](const char* riga) {
+    return "; montagna entry at " + linea.string() + ":" +
+           std::to_string(riga_di(righe_linea(), riga));
+  };
+  struct Caso {
+    bool sorgenti;
+    double inizio, fine;
+    std::string titolo;
+  };
+  const Caso casi[] = {
+      // Drawn from the compiled files: lit where its markers stand.
+      {false, 8000, 8300, "montagna, tipo 11: kind 1, lit; 8000 to 8300 m, km 140+100 to 140+400"},
+      {false, 11350, 11400,
+       "montagna, tipo 2: kind 2, not lit; 11350 to 11400 m, km 143+450 to 143+500"},
+      {false, 11450, 11700,
+       "montagna, tipo 13: kind 3, joined to the montagna before it, lit; 11450 to 11700 m, km "
+       "143+550 to 143+800"},
+      {false, 25700, 25750,
+       "montagna, tipo 2: kind 2, not lit; 25700 to 25750 m, km 157+800 to 157+850"},
+      // Drawn from sources: the tipo its entry gives.
+      {true, 8000, 8300,
+       "montagna, tipo 11: kind 1, lit; 8000 to 8300 m, km 140+100 to 140+400" +
+           entrata("montagna,   8000")},
+      {true, 11450, 11700,
+       "montagna, tipo 11: kind 3, joined to the montagna before it, lit; 11450 to 11700 m, km "
+       "143+550 to 143+800" +
+           entrata("montagna,   11450")},
+  };
+  const XmlLetto compilato = leggi_xml(disegna()), sorgenti = leggi_xml(e.out);
+  ASSERT_EQ(compilato.errore, "");
+  ASSERT_EQ(sorgenti.errore, "");
+  for (const Caso& k : casi) {
+    const NodoXml* g = (k.sorgenti ? sorgenti : compilato).radice.per_id("montagna");
+    ASSERT_NE(g, nullptr);
+    ASSERT_EQ(g->figli.size(), 4u);
+    const auto r = std::find_if(g->figli.begin(), g->figli.end(), [&](const NodoXml& n) {
+      return std::abs(n.numero("x") - x_esempio(k.inizio)) < 0.06;
+    });
+    ASSERT_NE(r, g->figli.end()) << k.titolo;
+    EXPECT_NEAR(r->numero("x") + r->numero("width"), x_esempio(k.fine), 0.11);
+    EXPECT_EQ(r->titolo(), k.titolo);
+  }
+}
+
+// The labels along the route, read back through the parser.
+std::vector<Scatola> etichette_xml(const NodoXml& g) {
+  std::vector<Scatola> r;
+  for (const auto& [n, padre] : g.di_classe("label")) {
+    const double x0 = n->numero("x") - 2, y1 = n->numero("y") + 3, corpo = n->numero("font-size");
+    r.push_back({n->testo, x0, y1 - corpo * 1.3,
+                 x0 + larghezza_etichetta(caratteri_utf8(n->testo), corpo), y1});
+  }
+  return r;
+}
+
+TEST_F(ComandoPlotTest, TheDistantAndHomeSignalOfAStationAreLabelledSideBySide) {
+  struct Caso {
+    std::vector<std::string> piu;
+    std::vector<std::string> stazioni;
+  };
+  const Caso casi[] = {
+      {{}, {" (SAN CATALDO)", " (SERRADIFALCO)", " L+R (TOLVARRE)"}},
+      {{"--from", "138", "--to", "150.5"}, {" (SERRADIFALCO)"}},
+  };
+  for (const Caso& k : casi) {
+    const std::string svg = disegna(k.piu);
+    controlla_disposizione(svg);  // no two labels overlap
+    const XmlLetto x = leggi_xml(svg);
+    ASSERT_EQ(x.errore, "");
+    const std::vector<Scatola> e = etichette_xml(*x.radice.per_id("along"));
+    const auto trova = [&](const std::string& t) {
+      return std::find_if(e.begin(), e.end(), [&](const Scatola& s) { return s.testo == t; });
+    };
+    const std::vector<Scatola> pianta = etichette_xml(*x.radice.per_id("signals"));
+    for (const std::string& s : k.stazioni) {
+      const auto a = trova("Distant" + s), b = trova("Home" + s);
+      ASSERT_NE(a, e.end()) << s;
+      ASSERT_NE(b, e.end()) << s;
+      // Along the route: one row, the distant's first, the home's right after it.
+      EXPECT_DOUBLE_EQ(a->y0, b->y0) << s;
+      EXPECT_GE(b->x0 - a->x1, 0) << s;
+      EXPECT_LE(b->x0 - a->x1, 8) << s;
+      // On the track: one against the other, side by side or one above the other.
+      const auto nella_pianta = [&](const std::string& t) {
+        const auto i = std::find_if(pianta.begin(), pianta.end(),
+                                    [&](const Scatola& q) { return q.testo == t; });
+        EXPECT_NE(i, pianta.end()) << t;
+        return i == pianta.end() ? Scatola{} : *i;
+      };
+      const Scatola d = nella_pianta("Distant" + s), h = nella_pianta("Home" + s);
+      const double di_lato = std::max(d.x0, h.x0) - std::min(d.x1, h.x1);
+      const double di_sopra = std::max(d.y0, h.y0) - std::min(d.y1, h.y1);
+      EXPECT_TRUE((std::abs(d.y0 - h.y0) < 0.5 && di_lato >= 0 && di_lato <= 8) ||
+                  (di_lato < 0 && di_sopra >= 0 && di_sopra <= 10))
+          << s << ": " << d.x0 << "," << d.y0 << " and " << h.x0 << "," << h.y0;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace scenario
+#endif
