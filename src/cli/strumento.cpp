@@ -16,9 +16,10 @@ namespace scenario {
 namespace {
 
 // In the order --help lists them.
-const Comando* const kComandi[] = {
-    &kComandoNew,  &kComandoSources, &kComandoCompile, &kComandoDump,      &kComandoVerify,
-    &kComandoPlot, &kComandoExplain, &kComandoLsp,     &kComandoDecompile, &kComandoDiff};
+const Comando* const kComandi[] = {&kComandoNew,     &kComandoSources, &kComandoCompile,
+                                   &kComandoDump,    &kComandoVerify,  &kComandoPlot,
+                                   &kComandoExplain, &kComandoLsp,     &kComandoDecompile,
+                                   &kComandoDiff,    &kComandoFmt};
 
 void aiuto(std::ostream& out) {
   out << "Usage: " << kNomeStrumento << " [--help] [--version] COMMAND [ARGS...]\n"
