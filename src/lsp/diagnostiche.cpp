@@ -41,6 +41,7 @@ EsitoCoppiaLsp da_solo(const Documenti& documenti, const Coppia& c, bool linea) 
   const AnalisiSorgenti a =
       linea ? analizza_sorgenti(questa, altra) : analizza_sorgenti(altra, questa);
   const EsitoControllo k = controlla_sorgenti(a, OpzioniAvvisi{});
+  e.analisi = a;
   Diagnostica d;
   d.livello = Livello::kNota;
   const std::string nome_linea = utf8_di(percorso_utf8(c.linea).filename());
@@ -67,7 +68,26 @@ EsitoCoppiaLsp da_solo(const Documenti& documenti, const Coppia& c, bool linea) 
   return e;
 }
 
+void scrivi_membri_diagnostica(ScrittoreJson& j, const Diagnostica& d) {
+  const bool nota = d.livello == Livello::kNota;
+  scrivi_intervallo(j, d.luogo, d.larghezza);
+  j.campo("severity", int64_t{d.livello == Livello::kErrore ? 1 : nota ? 3 : 2});
+  if (d.codice != 0) {
+    j.campo("code", int64_t{d.codice});
+  } else if (!d.avviso.empty()) {
+    j.campo("code", d.avviso);
+  }
+  j.campo("source", "scenario");
+  j.campo("message", testo_diagnostica(d));
+}
+
 }  // namespace
+
+void scrivi_diagnostica(ScrittoreJson& j, const Diagnostica& d) {
+  j.apri_oggetto();
+  scrivi_membri_diagnostica(j, d);
+  j.chiudi_oggetto();
+}
 
 EsitoCoppiaLsp compila_coppia_lsp(const Documenti& documenti, const std::string& uri) {
   EsitoCoppiaLsp e;
@@ -94,7 +114,8 @@ EsitoCoppiaLsp compila_coppia_lsp(const Documenti& documenti, const std::string&
     r.testo_treno = it->second.testo;
   ModelloPercorso m;
   r.modello = &m;
-  const EsitoCompilazione esito = compila_sorgenti(r);
+  EsitoCompilazione esito = compila_sorgenti(r);
+  e.analisi = std::move(esito.analisi);
   if (m.celle_create) {
     ModelloCompilato mc;
     mc.celle = std::move(m.celle);
@@ -156,15 +177,7 @@ std::string notifica_diagnostiche(const std::string& uri, std::optional<int64_t>
     const Diagnostica& d = diagnostiche[i];
     const bool nota = d.livello == Livello::kNota;
     j.apri_oggetto();
-    scrivi_intervallo(j, d.luogo, d.larghezza);
-    j.campo("severity", int64_t{d.livello == Livello::kErrore ? 1 : nota ? 3 : 2});
-    if (d.codice != 0) {
-      j.campo("code", int64_t{d.codice});
-    } else if (!d.avviso.empty()) {
-      j.campo("code", d.avviso);
-    }
-    j.campo("source", "scenario");
-    j.campo("message", testo_diagnostica(d));
+    scrivi_membri_diagnostica(j, d);
     // The notes that follow a problem are its related information.
     size_t k = i + 1;
     if (!nota && k < diagnostiche.size() && diagnostiche[k].livello == Livello::kNota) {

@@ -10,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "compiler/analisi_sorgenti.h"
 #include "lsp/documenti.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
+#include "text/scrittore_json.h"
 
 namespace scenario {
 
@@ -38,10 +40,17 @@ struct EsitoCoppiaLsp {
   std::optional<Coppia> coppia;  // nothing for a file the naming rule does not name
   std::vector<DiagnosticheFile> file;
   std::optional<ModelloCompilato> modello;  // when the pair was compiled
+  // The pair's analysed form the diagnostics were found in (the quick fixes
+  // read it), when the sources could be read.
+  std::optional<AnalisiSorgenti> analisi;
 };
 
 // Compiles the pair of the open document `uri`.
 EsitoCoppiaLsp compila_coppia_lsp(const Documenti& documenti, const std::string& uri);
+
+// One diagnostic as the protocol gives it, without its related
+// information: its range, severity, code, source and message.
+void scrivi_diagnostica(ScrittoreJson& j, const Diagnostica& d);
 
 // The publishDiagnostics notification for one file; a note that follows a
 // problem becomes its related information.

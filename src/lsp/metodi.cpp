@@ -1,8 +1,10 @@
 #include "lsp/metodi.h"
 
+#include "lsp/azioni.h"
 #include "lsp/completamento.h"
 #include "lsp/definizione.h"
 #include "lsp/firma.h"
+#include "lsp/formattazione.h"
 #include "lsp/simboli.h"
 #include "lsp/spiegazione.h"
 #include "lsp/suggerimenti.h"
@@ -28,6 +30,16 @@ void firma_dopo_virgola(ScrittoreJson& j) {
   j.chiudi_oggetto();
 }
 
+// Quick fixes are the only actions the server offers.
+void azioni_correzione(ScrittoreJson& j) {
+  j.apri_oggetto(true);
+  j.chiave("codeActionKinds");
+  j.apri_lista(true);
+  j.stringa("quickfix");
+  j.chiudi_lista();
+  j.chiudi_oggetto();
+}
+
 constexpr MetodoLsp kMetodi[] = {
     {"textDocument/hover", rispondi_spiegazione, "hoverProvider", vero},
     {"textDocument/documentSymbol", rispondi_simboli, "documentSymbolProvider", vero},
@@ -35,6 +47,10 @@ constexpr MetodoLsp kMetodi[] = {
     {"textDocument/signatureHelp", rispondi_firma, "signatureHelpProvider", firma_dopo_virgola},
     {"textDocument/inlayHint", rispondi_suggerimenti, "inlayHintProvider", vero},
     {"textDocument/definition", rispondi_definizione, "definitionProvider", vero},
+    {"textDocument/codeAction", rispondi_azioni, "codeActionProvider", azioni_correzione},
+    {"textDocument/formatting", rispondi_formattazione, "documentFormattingProvider", vero},
+    {"textDocument/rangeFormatting", rispondi_formattazione_intervallo,
+     "documentRangeFormattingProvider", vero},
 };
 
 }  // namespace
