@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "authoring/compila_sorgenti.h"
+#include "platform/file_atomico.h"
 #include "text/righe.h"
 #include "text/scenario_testi.h"
 
@@ -188,6 +191,75 @@ TEST(CorrezioniTest, TheFixesToMakeTakeOnePerDiagnosticAndNeverOverlap) {
       testo_linee_cp1252(applica_modifiche(dividi_righe(treno), tutte, kTreno));
   EXPECT_NE(dopo.find("stazione,    6600,"), std::string::npos);
   EXPECT_NE(dopo.find("sabbia,    120"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace scenario
+
+namespace scenario {
+namespace {
+namespace fs = std::filesystem;
+
+// Every fix of every diagnostic the golden cases and the builder's fuzz
+// inputs draw: its edits apply, and compiled again the diagnostic it mends
+// is gone from its line (one fewer of its kind on its field there: a
+// line may hold two). How many were made is printed.
+// A diagnostic's kind and, for a field's value, which field it is: the
+// message's words before "holds".
+std::string identita(const Diagnostica& d) {
+  const std::string nome = d.codice != 0 ? std::to_string(d.codice) : d.avviso;
+  const size_t tiene = d.messaggio.find(" holds ");
+  return nome + " " + (tiene == std::string::npos ? "" : d.messaggio.substr(0, tiene));
+}
+
+size_t quante(const EsitoCompilazione& e, const std::string& file, int riga,
+              const std::string& chi) {
+  size_t n = 0;
+  for (const Diagnostica& d : e.diagnostiche) {
+    n += d.livello != Livello::kNota && d.luogo.file == file && d.luogo.riga == riga &&
+         identita(d) == chi;
+  }
+  return n;
+}
+
+TEST(CorrezioniTest, EveryFixOfTheGoldenCasesAndTheCorpusMendsItsDiagnostic) {
+  std::vector<std::pair<std::string, std::string>> coppie;
+  std::vector<fs::path> file;
+  for (const auto& e : fs::directory_iterator(CARTELLA_GOLDEN)) {
+    if (fs::exists(e.path() / "route.txt")) {
+      coppie.emplace_back(leggi_file(e.path() / "route.txt"), leggi_file(e.path() / "service.txt"));
+    }
+  }
+  constexpr std::string_view kSeparatore = "\n====\n";
+  for (const auto& e :
+       fs::directory_iterator(fs::path(CARTELLA_FUZZ) / "corpus" / "compilazione")) {
+    const std::string byte = leggi_file(e.path());
+    const size_t i = byte.find(kSeparatore);
+    coppie.emplace_back(byte.substr(0, i),
+                        i == std::string::npos ? "" : byte.substr(i + kSeparatore.size()));
+  }
+  size_t fatte = 0;
+  for (const auto& [linea, treno] : coppie) {
+    const EsitoCompilazione e = compila(linea, treno);
+    if (!e.analisi) continue;
+    for (const Diagnostica& d : e.diagnostiche) {
+      for (const Correzione& c : correzioni(*e.analisi, d)) {
+        SCOPED_TRACE(d.luogo.file + ":" + std::to_string(d.luogo.riga) + ": " + d.messaggio +
+                     " / " + c.titolo);
+        const bool in_linea = d.luogo.file == kLinea;
+        const std::string& testo = in_linea ? linea : treno;
+        std::vector<std::string> righe;
+        ASSERT_NO_THROW(righe = applica_modifiche(dividi_righe(testo), c.modifiche, d.luogo.file));
+        const std::string nuovo = testo_linee_cp1252(righe, a_capo_finale(testo));
+        const EsitoCompilazione dopo = in_linea ? compila(nuovo, treno) : compila(linea, nuovo);
+        const std::string chi = identita(d);
+        EXPECT_LT(quante(dopo, d.luogo.file, d.luogo.riga, chi),
+                  quante(e, d.luogo.file, d.luogo.riga, chi));
+        ++fatte;
+      }
+    }
+  }
+  std::cout << fatte << " fixes made on " << coppie.size() << " pairs\n";
 }
 
 }  // namespace
