@@ -67,7 +67,7 @@ ModificaTesto al_posto_di(const SorgenteAnalizzata& s, const CampoLetto& c, std:
 }
 
 Correzione correzione(std::string titolo, std::vector<ModificaTesto> m) {
-  return {std::move(titolo), std::move(m), false};
+  return {std::move(titolo), std::move(m), false, std::nullopt};
 }
 
 std::string citata(std::string_view cp1252) {
@@ -227,11 +227,13 @@ std::optional<int64_t> lunghezza_percorso(const AnalisiSorgenti& a) {
 // that cell (a multiple of 50 m), within the route and far enough from its
 // start for the marks the signal sets up to 400 m before it.
 std::vector<Correzione> segnale_spostato(const AnalisiSorgenti& a, const SorgenteAnalizzata& s,
-                                         const VoceAnalizzata& v) {
+                                         const VoceAnalizzata& v,
+                                         const std::set<int32_t>& prese_in_piu) {
   const std::optional<int64_t> p = v.valore(1);
   const CampoLetto* f = v.campo(1);
   if (!p || f == nullptr || v.formato->id != IdVoce::kSegnale) return {};
-  const std::set<int32_t> prese = celle_prese(a, &v);
+  std::set<int32_t> prese = celle_prese(a, &v);
+  prese.insert(prese_in_piu.begin(), prese_in_piu.end());
   const int32_t c = cella_punto(*p);
   const std::optional<int64_t> fine = lunghezza_percorso(a);
   constexpr int32_t kPrimaCella = 8;  // its farthest mark, 8 cells back, on cell 0
@@ -250,6 +252,7 @@ std::vector<Correzione> segnale_spostato(const AnalisiSorgenti& a, const Sorgent
                                  " m, the nearest free cell " + (cella < c ? "before" : "after") +
                                  " the one it was refused",
                              {al_posto_di(s, *f, std::to_string(pos))}));
+      r.back().cella = static_cast<int32_t>(cella);
     }
   }
   return r;
@@ -275,7 +278,10 @@ bool multiplo_rifiutato(int32_t codice, IdVoce voce, size_t k) {
 
 }  // namespace
 
-std::vector<Correzione> correzioni(const AnalisiSorgenti& a, const Diagnostica& d) {
+namespace {
+
+std::vector<Correzione> correzioni(const AnalisiSorgenti& a, const Diagnostica& d,
+                                   const std::set<int32_t>& prese_in_piu) {
   if (d.livello == Livello::kNota) return {};
   const Posto p = trova(a, d);
   if (p.s == nullptr) return {};
@@ -291,7 +297,7 @@ std::vector<Correzione> correzioni(const AnalisiSorgenti& a, const Diagnostica& 
     } else if (d.avviso == "quoted-text" && p.k > 0) {
       r = senza_virgolette(*p.s, v, p.k);
     } else if (d.codice == 16 && p.k == 1) {
-      r = segnale_spostato(a, *p.s, v);
+      r = segnale_spostato(a, *p.s, v, prese_in_piu);
     } else if (d.codice != 0 && p.k > 0 && multiplo_rifiutato(d.codice, v.formato->id, p.k)) {
       r = valore_ammesso(*p.s, v, p.k);
     }
@@ -300,11 +306,19 @@ std::vector<Correzione> correzioni(const AnalisiSorgenti& a, const Diagnostica& 
   return r;
 }
 
+}  // namespace
+
+std::vector<Correzione> correzioni(const AnalisiSorgenti& a, const Diagnostica& d) {
+  return correzioni(a, d, {});
+}
+
 std::vector<Correzione> correzioni_da_fare(const AnalisiSorgenti& a,
                                            const std::vector<Diagnostica>& diagnostiche) {
   std::vector<Correzione> fatte;
+  // The cells signals are moved to: two refused signals never get one cell.
+  std::set<int32_t> date;
   for (const Diagnostica& d : diagnostiche) {
-    std::vector<Correzione> c = correzioni(a, d);
+    std::vector<Correzione> c = correzioni(a, d, date);
     if (c.empty()) continue;
     bool libera = true;
     for (const Correzione& f : fatte) {
@@ -313,7 +327,9 @@ std::vector<Correzione> correzioni_da_fare(const AnalisiSorgenti& a,
           libera = libera && !si_sovrappongono(x, y);
       }
     }
-    if (libera) fatte.push_back(std::move(c.front()));
+    if (!libera) continue;
+    if (c.front().cella) date.insert(*c.front().cella);
+    fatte.push_back(std::move(c.front()));
   }
   return fatte;
 }

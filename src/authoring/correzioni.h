@@ -10,6 +10,8 @@
 // refused on a taken cell is moved to the nearest free one. Each fix edits
 // only what it changes, on the diagnostic's own line.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct Correzione {
   std::vector<ModificaTesto> modifiche;
   // The one of a diagnostic's fixes that compile --fix makes: the first.
   bool preferita = false;
+  // The cell a signal moved by the fix lands on.
+  std::optional<int32_t> cella;
 };
 
 // The fixes of diagnostic `d`, the preferred first; none for a diagnostic no
@@ -31,7 +35,8 @@ struct Correzione {
 std::vector<Correzione> correzioni(const AnalisiSorgenti& analisi, const Diagnostica& d);
 
 // The preferred fix of each of `diagnostiche` in turn, but one that edits
-// what an earlier one does.
+// what an earlier one does; a signal is moved to a cell no signal moved
+// before it took.
 std::vector<Correzione> correzioni_da_fare(const AnalisiSorgenti& analisi,
                                            const std::vector<Diagnostica>& diagnostiche);
 

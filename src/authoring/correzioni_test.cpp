@@ -193,6 +193,22 @@ TEST(CorrezioniTest, TheFixesToMakeTakeOnePerDiagnosticAndNeverOverlap) {
   EXPECT_NE(dopo.find("sabbia,    120"), std::string::npos);
 }
 
+// Two signals typed where a third stands: each is moved, to a cell of its own.
+TEST(CorrezioniTest, TwoSignalsRefusedOnOneCellAreMovedToTwoCells) {
+  const std::string linea = testo_righe(righe_linea());
+  std::string treno = testo_righe(righe_treno());
+  treno.replace(treno.find("segnale,    5600,"), 17, "segnale,    4400,");
+  treno.replace(treno.find("segnale,   17300,"), 17, "segnale,    4400,");
+  const EsitoCompilazione e = compila(linea, treno);
+  ASSERT_TRUE(e.analisi);
+  const std::vector<Correzione> fatte = correzioni_da_fare(*e.analisi, e.diagnostiche);
+  std::vector<std::string> posizioni;
+  for (const Correzione& c : fatte) {
+    if (c.cella) posizioni.push_back(c.modifiche.front().testo);
+  }
+  EXPECT_EQ(posizioni, (std::vector<std::string>{"4350", "4450"}));
+}
+
 }  // namespace
 }  // namespace scenario
 
