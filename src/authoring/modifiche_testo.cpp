@@ -1,6 +1,7 @@
 #include "authoring/modifiche_testo.h"
 
 #include <algorithm>
+#include <tuple>
 
 #include "platform/guasto.h"
 #include "text/cp1252.h"
@@ -20,18 +21,23 @@ std::vector<std::string> applica_modifiche(std::vector<std::string> righe,
   for (const ModificaTesto& m : modifiche) {
     if (m.file == file) qui.push_back(&m);
   }
-  for (size_t i = 0; i < qui.size(); ++i) {
-    for (size_t j = i + 1; j < qui.size(); ++j) {
-      if (si_sovrappongono(*qui[i], *qui[j])) {
-        throw GuastoEsecuzione("two edits of line " + std::to_string(qui[i]->riga) + " of " +
-                               std::string(file) + " overlap");
-      }
-    }
-  }
-  // From the end of each line back, so that a column still means what it did.
+  // In order along each line, each edit is held to the farthest reach of
+  // those before it; then made from the end of each line back, so that a
+  // column still means what it did.
   std::sort(qui.begin(), qui.end(), [](const ModificaTesto* x, const ModificaTesto* y) {
-    return x->riga != y->riga ? x->riga > y->riga : x->da > y->da;
+    return std::tie(x->riga, x->da, x->a) < std::tie(y->riga, y->da, y->a);
   });
+  int riga = 0, fino = 0, da = 0;
+  for (const ModificaTesto* m : qui) {
+    if (m->riga == riga && (m->da < fino || m->da == da)) {
+      throw GuastoEsecuzione("two edits of line " + std::to_string(m->riga) + " of " +
+                             std::string(file) + " overlap");
+    }
+    fino = m->riga == riga ? std::max(fino, m->a) : m->a;
+    riga = m->riga;
+    da = m->da;
+  }
+  std::reverse(qui.begin(), qui.end());
   for (const ModificaTesto* m : qui) {
     if (m->riga < 1 || m->da < 1 || m->a < m->da) {
       throw GuastoEsecuzione("an edit outside the lines of " + std::string(file));
