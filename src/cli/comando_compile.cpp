@@ -24,7 +24,7 @@ constexpr const char* kAiuto =
     "\n"
     "Compiles a route source and a service source into the plan, items and cells\n"
     "files, named by the naming rule, in DIR (default: the current folder). The\n"
-    "sources are read in place; they are never deleted or changed.\n"
+    "sources are read in place; they are never deleted, and changed only by --fix.\n"
     "\n"
     "  -o DIR           folder for the compiled files (created when missing)\n"
     "  --name NAME      scenario name; default: ROUTE's name before \"_linea.txt\"\n"
