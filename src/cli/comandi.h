@@ -19,5 +19,6 @@ extern const Comando kComandoExplain;
 extern const Comando kComandoLsp;
 extern const Comando kComandoDecompile;
 extern const Comando kComandoDiff;
+extern const Comando kComandoFmt;
 
 }  // namespace scenario

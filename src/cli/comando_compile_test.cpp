@@ -832,3 +832,77 @@ TEST(ComandoCompileTest, TheCompiledFilesAreReplacedAsOneSet) {
 
 }  // namespace
 }  // namespace scenario
+
+namespace scenario {
+namespace {
+
+// The carried sources in a folder, the service source's lines `prima`
+// replaced by `dopo`.
+fs::path treno_con(const fs::path& dir, const std::string& prima, const std::string& dopo) {
+  EXPECT_EQ(esegui_prova({"sources", dir.string()}).stato, 0);
+  const fs::path treno = file_scenario(dir, FileScenario::kSorgenteTreno);
+  std::string t = leggi_file(treno);
+  const size_t i = t.find(prima);
+  EXPECT_NE(i, std::string::npos) << prima;
+  t.replace(i, prima.size(), dopo);
+  scrivi_file_atomico(treno, t);
+  return treno;
+}
+
+// --fix mends the sources in place, keeping their bytes, line ends and
+// permissions, then compiles them; --fix=diff tells the same fixes and
+// writes nothing.
+TEST(ComandoCompileTest, FixMendsTheSourcesAndFixDiffOnlyTellsTheEdits) {
+  CartellaTemporanea autore;
+  const fs::path dir = autore.percorso();
+  // A mistyped keyword, and the second signal typed where the first stands;
+  // a station name with a letter of the code page.
+  const fs::path treno = treno_con(dir, "sabbia,    120\r\n", "sabbai,    120\r\n");
+  std::string t = leggi_file(treno);
+  t.replace(t.find("segnale,    5600,"), 17, "segnale,    4400,");
+  t.replace(t.find("SAN CATALDO"), 11, "SAN CATALD\xC8");
+  scrivi_file_atomico(treno, t);
+  const fs::path linea = file_scenario(dir, FileScenario::kSorgenteLinea);
+  const std::vector<std::string> prima = autore.nomi();
+
+  const EsitoStrumento diff =
+      esegui_prova({"compile", linea.string(), treno.string(), "--fix=diff"});
+  EXPECT_EQ(diff.stato, 0) << diff.err;
+  const std::string nome = utf8_di(treno);
+  EXPECT_EQ(diff.out.rfind("--- " + nome + "\n+++ " + nome + "\n@@ -1,7 +1,7 @@\n", 0), 0u)
+      << diff.out;
+  EXPECT_NE(diff.out.find("\n-sabbai,    120\n+sabbia,    120\n"), std::string::npos) << diff.out;
+  EXPECT_NE(diff.out.find("\n-segnale,    4400,   2,"), std::string::npos) << diff.out;
+  EXPECT_NE(diff.out.find("\n+segnale,    4350,   2,"), std::string::npos) << diff.out;
+  EXPECT_EQ(leggi_file(treno), t);
+  EXPECT_EQ(autore.nomi(), prima);  // no compiled file either
+
+#ifndef _WIN32
+  fs::permissions(treno, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read,
+                  fs::perm_options::replace);
+#endif
+  const EsitoStrumento e = esegui_prova(
+      {"compile", linea.string(), treno.string(), "--fix", "-o", (dir / "out").string()});
+  EXPECT_NE(e.err.find(nome + ":4:1: fixed: write \"sabbia\" for \"sabbai\""), std::string::npos)
+      << e.err;
+  std::string atteso = t;
+  atteso.replace(atteso.find("sabbai"), 6, "sabbia");
+  atteso.replace(atteso.find("segnale,    4400,   2,"), 17, "segnale,    4350,");
+  EXPECT_EQ(leggi_file(treno), atteso);
+#ifndef _WIN32
+  EXPECT_EQ(fs::status(treno).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+#endif
+  // What is left is compiled from the mended sources.
+  EXPECT_EQ(e.err.find("error 16"), std::string::npos) << e.err;
+  EXPECT_TRUE(fs::exists(dir / "out" / nome_di(FileScenario::kCelle)));
+  // Nothing left to fix.
+  const EsitoStrumento ancora =
+      esegui_prova({"compile", linea.string(), treno.string(), "--fix=diff"});
+  EXPECT_EQ(ancora.out, "");
+  EXPECT_EQ(esegui_prova({"compile", linea.string(), treno.string(), "--fix", "--fix=diff"}).stato,
+            2);
+}
+
+}  // namespace
+}  // namespace scenario

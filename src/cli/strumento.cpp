@@ -19,7 +19,7 @@ namespace {
 const Comando* const kComandi[] = {&kComandoNew,       &kComandoSources, &kComandoCompile,
                                    &kComandoDump,      &kComandoVerify,  &kComandoPlot,
                                    &kComandoDocuments, &kComandoExplain, &kComandoLsp,
-                                   &kComandoDecompile, &kComandoDiff};
+                                   &kComandoDecompile, &kComandoDiff,    &kComandoFmt};
 
 void aiuto(std::ostream& out) {
   out << "Usage: " << kNomeStrumento << " [--help] [--version] COMMAND [ARGS...]\n"

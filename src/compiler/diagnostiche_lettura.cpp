@@ -38,30 +38,57 @@ size_t tolleranza(std::string_view parola) {
 
 }  // namespace
 
-std::string parola_chiave_vicina(std::string_view campo) {
+namespace {
+
+// The nearest of the keywords `conta` lets count.
+template <typename Conta>
+std::string vicina_fra(std::string_view campo, Conta conta) {
   const std::string c = ripulito(campo);
   if (c.empty()) return "";
   size_t massima = 0;
   for (const VoceFormato& v : voci_formato()) massima = std::max(massima, tolleranza(v.parola));
+  // A curve's keyword is written with its side and class: a field naming a
+  // class is held to both sides of it.
+  std::vector<std::string> curve;
+  if (const std::optional<ClasseCurva> k = classe_curva(c)) {
+    curve = {parola_curva(k->classe, false), parola_curva(k->classe, true)};
+  }
   std::string migliore;
   size_t d_migliore = SIZE_MAX;
   for (const VoceFormato& v : voci_formato()) {
-    if (d_migliore == 0) break;
-    const std::string_view p = v.parola;
-    // The distance is at least the difference in length. Past the widest
-    // tolerance its exact value cannot change the answer, so it is not
-    // computed: for a field of megabytes that would take minutes.
-    const size_t divario = c.size() > p.size() ? c.size() - p.size() : p.size() - c.size();
-    // Only a distance below the best so far can change the answer, and none
-    // past the widest tolerance can be one.
-    const size_t limite = d_migliore == SIZE_MAX ? massima : std::min(massima, d_migliore - 1);
-    const size_t d = divario > limite ? limite + 1 : distanza_di_modifica(c, p, limite);
-    if (d < d_migliore) {
-      d_migliore = d;
-      migliore = p;
+    if (!conta(v)) continue;
+    std::vector<std::string_view> forme = {v.parola};
+    if (v.id == IdVoce::kCurva && !curve.empty()) forme = {curve[0], curve[1]};
+    for (const std::string_view p : forme) {
+      if (d_migliore == 0) break;
+      // The distance is at least the difference in length. Past the widest
+      // tolerance its exact value cannot change the answer, so it is not
+      // computed: for a field of megabytes that would take minutes.
+      const size_t divario = c.size() > p.size() ? c.size() - p.size() : p.size() - c.size();
+      // Only a distance below the best so far can change the answer, and none
+      // past the widest tolerance can be one.
+      const size_t limite = d_migliore == SIZE_MAX ? massima : std::min(massima, d_migliore - 1);
+      const size_t d = divario > limite ? limite + 1 : distanza_di_modifica(c, p, limite);
+      if (d < d_migliore) {
+        d_migliore = d;
+        migliore = p;
+      }
     }
   }
-  return d_migliore <= tolleranza(migliore) ? migliore : "";
+  return !migliore.empty() && d_migliore <= tolleranza(migliore) ? migliore : "";
+}
+
+}  // namespace
+
+std::string parola_chiave_vicina(std::string_view campo) {
+  return vicina_fra(campo, [](const VoceFormato&) { return true; });
+}
+
+std::string parola_chiave_vicina(std::string_view campo, SorgenteFormato qui, bool fase_generale) {
+  return vicina_fra(campo, [&](const VoceFormato& v) {
+    return v.sorgente == qui &&
+           (qui != SorgenteFormato::kLinea || (v.sezione == kSezioneGenerale) == fase_generale);
+  });
 }
 
 void DiagnosticheLettura::aggiungi(const LuogoSorgente& luogo, std::string_view nome,

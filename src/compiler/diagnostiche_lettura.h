@@ -70,6 +70,9 @@ struct OpzioniAvvisi {
 // The keyword of either source nearest to `campo` (letter case ignored), or
 // an empty text when none is close enough to be a likely typing mistake.
 std::string parola_chiave_vicina(std::string_view campo);
+// The same among the keywords the reader of `qui` looks for where the field
+// stands (`fase_generale`: among the route's general entries).
+std::string parola_chiave_vicina(std::string_view campo, SorgenteFormato qui, bool fase_generale);
 
 // An entry's field k (1: the first after the keyword) as messages name it,
 // "pendenza: field 2 (pendenza)"; `parola` names an entry the table lacks.

@@ -94,6 +94,8 @@ std::string impagina_voce(IdVoce id, std::string_view parola, std::span<const Va
     std::string testo;
     if (v.campi[k - 1].genere == GenereCampo::kTesto) {
       testo = x.testo;
+    } else if (x.scritto) {
+      testo = *x.scritto;
     } else if (!(c.vuoto_se_zero && x.numero == 0)) {
       testo = std::to_string(x.numero);
     }

@@ -9,6 +9,7 @@
 // source (the decompiler, a formatter) lays its entries out here.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ ColonnaCampo colonna_campo(IdVoce id, size_t k);
 struct ValoreCampo {
   int64_t numero = 0;
   std::string testo;  // for a text field, Windows-1252
+  // A number as a source writes it ("+5", "007", or nothing for an empty
+  // field), kept as it is: laying out a line an author wrote moves its fields,
+  // never rewrites them.
+  std::optional<std::string> scritto;
 };
 
 // The line of entry `id` with keyword `parola` (the table's, or a curve's with

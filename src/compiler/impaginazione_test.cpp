@@ -80,8 +80,8 @@ TEST(ImpaginazioneTest, EveryCarriedLineLaidOutAnewReadsAsTheSameEntry) {
 
 std::vector<ValoreCampo> numeri(std::initializer_list<int64_t> n, std::string testo = {}) {
   std::vector<ValoreCampo> r;
-  for (int64_t x : n) r.push_back({x, {}});
-  if (!testo.empty()) r.push_back({0, testo});
+  for (int64_t x : n) r.push_back({x, {}, {}});
+  if (!testo.empty()) r.push_back({0, testo, {}});
   return r;
 }
 

@@ -87,6 +87,7 @@ EsitoCoppiaLsp da_solo(const Documenti& documenti, const Coppia& c, bool linea) 
   const AnalisiSorgenti a =
       linea ? analizza_sorgenti(questa, altra) : analizza_sorgenti(altra, questa);
   const EsitoControllo k = controlla_sorgenti(a, OpzioniAvvisi{});
+  e.analisi = a;
   Diagnostica d;
   d.livello = Livello::kNota;
   const std::string nome_linea = utf8_di(percorso_utf8(c.linea).filename());
@@ -114,15 +115,27 @@ EsitoCoppiaLsp da_solo(const Documenti& documenti, const Coppia& c, bool linea) 
   return e;
 }
 
-}  // namespace
-
-namespace {
+// A diagnostic's members but its related information, with `messaggio`.
+void scrivi_membri_diagnostica(ScrittoreJson& j, const Diagnostica& d,
+                               const std::string& messaggio) {
+  const bool nota = d.livello == Livello::kNota;
+  scrivi_intervallo(j, d.luogo, d.larghezza);
+  j.campo("severity", int64_t{d.livello == Livello::kErrore ? 1 : nota ? 3 : 2});
+  if (d.codice != 0) {
+    j.campo("code", int64_t{d.codice});
+  } else if (!d.avviso.empty()) {
+    j.campo("code", d.avviso);
+  }
+  j.campo("source", "scenario");
+  j.campo("message", messaggio);
+}
 
 // One pair compiled, both present: each diagnostic in its file, the model
 // when the reading made one.
 struct EsitoUna {
   DiagnosticheFile linea, treno;
   std::optional<ModelloCompilato> modello;
+  std::optional<AnalisiSorgenti> analisi;
 };
 
 EsitoUna compila_una(const Documenti& documenti, const Coppia& c, bool modifica_linea) {
@@ -139,8 +152,9 @@ EsitoUna compila_una(const Documenti& documenti, const Coppia& c, bool modifica_
     r.testo_treno = it->second.testo;
   ModelloPercorso m;
   r.modello = &m;
-  const EsitoCompilazione esito = compila_sorgenti(r);
-  EsitoUna e{{c.uri_linea, true, {}}, {c.uri_treno, true, {}}, std::nullopt};
+  EsitoCompilazione esito = compila_sorgenti(r);
+  EsitoUna e{{c.uri_linea, true, {}}, {c.uri_treno, true, {}}, std::nullopt, std::nullopt};
+  e.analisi = std::move(esito.analisi);
   if (m.celle_create) {
     ModelloCompilato mc;
     mc.celle = std::move(m.celle);
@@ -217,6 +231,12 @@ void unisci(std::vector<Diagnostica>& in, const std::vector<Diagnostica>& da) {
 
 }  // namespace
 
+void scrivi_diagnostica(ScrittoreJson& j, const Diagnostica& d) {
+  j.apri_oggetto();
+  scrivi_membri_diagnostica(j, d, testo_diagnostica(d));
+  j.chiudi_oggetto();
+}
+
 EsitoCoppiaLsp compila_coppia_lsp(const Documenti& documenti, const std::string& uri) {
   EsitoCoppiaLsp e;
   const std::optional<Coppia> propria = coppia_di(documenti, uri);
@@ -240,6 +260,9 @@ EsitoCoppiaLsp compila_coppia_lsp(const Documenti& documenti, const std::string&
     avvisi_codifica(documenti, k.uri_treno, k.treno, u.treno.diagnostiche);
     per_treni.push_back(std::move(u.treno));
     if (u.modello) e.modelli.emplace(k.uri_treno, std::move(*u.modello));
+    // The quick fixes read the form of the document's own pair: a service
+    // source's, or the route's first.
+    if (!e.analisi || k.uri_treno == uri) e.analisi = std::move(u.analisi);
   }
   avvisi_codifica(documenti, c.uri_linea, c.linea, per_linea.diagnostiche);
   e.file.push_back(std::move(per_linea));
@@ -281,14 +304,6 @@ std::string notifica_diagnostiche(const std::string& uri, std::optional<int64_t>
       ++fine_note;
     }
     j.apri_oggetto();
-    scrivi_intervallo(j, d.luogo, d.larghezza);
-    j.campo("severity", int64_t{d.livello == Livello::kErrore ? 1 : nota ? 3 : 2});
-    if (d.codice != 0) {
-      j.campo("code", int64_t{d.codice});
-    } else if (!d.avviso.empty()) {
-      j.campo("code", d.avviso);
-    }
-    j.campo("source", "scenario");
     std::string messaggio = testo_diagnostica(d);
     // A client that shows no related information reads the notes in the
     // message, each with the line it points at.
@@ -305,7 +320,7 @@ std::string notifica_diagnostiche(const std::string& uri, std::optional<int64_t>
         messaggio += testo_diagnostica(n);
       }
     }
-    j.campo("message", messaggio);
+    scrivi_membri_diagnostica(j, d, messaggio);
     if (correlate && fine_note > i + 1) {
       j.chiave("relatedInformation");
       j.apri_lista();

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "compiler/analisi_sorgenti.h"
 #include "lsp/documenti.h"
 #include "model/diagnostica.h"
 #include "model/modello.h"
+#include "text/scrittore_json.h"
 
 namespace scenario {
 
@@ -42,12 +44,19 @@ struct EsitoCoppiaLsp {
   std::vector<DiagnosticheFile> file;  // the route first
   // By the service source's URI, of the pairs that were compiled to one.
   std::map<std::string, ModelloCompilato> modelli;
+  // The analysed form the document's diagnostics were found in (the quick
+  // fixes read it), when the sources could be read.
+  std::optional<AnalisiSorgenti> analisi;
 };
 
 // Compiles the pair of the open document `uri`; when its route is present,
 // the route with each service source beside it (coppie_di), the route's
 // diagnostics from every pair, each once.
 EsitoCoppiaLsp compila_coppia_lsp(const Documenti& documenti, const std::string& uri);
+
+// One diagnostic as the protocol gives it, without its related
+// information: its range, severity, code, source and message.
+void scrivi_diagnostica(ScrittoreJson& j, const Diagnostica& d);
 
 // The publishDiagnostics notification for one file; a note that follows a
 // problem becomes its related information, with `correlate`, or a line of

@@ -1,8 +1,10 @@
 #include "lsp/metodi.h"
 
+#include "lsp/azioni.h"
 #include "lsp/completamento.h"
 #include "lsp/definizione.h"
 #include "lsp/firma.h"
+#include "lsp/formattazione.h"
 #include "lsp/gettoni_semantici.h"
 #include "lsp/riferimenti.h"
 #include "lsp/ripiegature.h"
@@ -31,6 +33,16 @@ void firma_dopo_virgola(ScrittoreJson& j) {
   j.chiudi_oggetto();
 }
 
+// Quick fixes are the only actions the server offers.
+void azioni_correzione(ScrittoreJson& j) {
+  j.apri_oggetto(true);
+  j.chiave("codeActionKinds");
+  j.apri_lista(true);
+  j.stringa("quickfix");
+  j.chiudi_lista();
+  j.chiudi_oggetto();
+}
+
 constexpr MetodoLsp kMetodi[] = {
     {"textDocument/hover", rispondi_spiegazione, "hoverProvider", vero},
     {"textDocument/documentSymbol", rispondi_simboli, "documentSymbolProvider", vero},
@@ -45,6 +57,10 @@ constexpr MetodoLsp kMetodi[] = {
      nullptr},
     {"textDocument/foldingRange", rispondi_ripiegature, "foldingRangeProvider", vero},
     {"textDocument/references", rispondi_riferimenti, "referencesProvider", vero},
+    {"textDocument/codeAction", rispondi_azioni, "codeActionProvider", azioni_correzione},
+    {"textDocument/formatting", rispondi_formattazione, "documentFormattingProvider", vero},
+    {"textDocument/rangeFormatting", rispondi_formattazione_intervallo,
+     "documentRangeFormattingProvider", vero},
 };
 
 }  // namespace

@@ -203,9 +203,25 @@ void FileAtomico::chiudi() {
   }
 }
 
+void FileAtomico::tieni_permessi() {
+  std::error_code ec;
+  const fs::file_status st = fs::status(destinazione_, ec);
+  if (!ec && fs::is_regular_file(st)) permessi_ = st.permissions();
+}
+
 void FileAtomico::conferma() {
   chiudi();
   std::error_code ec;
+  if (permessi_) {
+    fs::permissions(temporaneo_, *permessi_, fs::perm_options::replace, ec);
+    if (ec) {
+      std::error_code ignorato;
+      fs::remove(temporaneo_, ignorato);
+      temporaneo_.clear();
+      throw GuastoEsecuzione("cannot keep the permissions of " + per_utente(destinazione_) + ": " +
+                             ec.message());
+    }
+  }
   sostituisci(temporaneo_, destinazione_, ec);
   if (ec) {
     std::error_code ignorato;

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,10 @@ class FileAtomico {
   void chiudi();
   // Closes (when not done yet) and renames the temporary over the destination.
   void conferma();
+  // The file replaced keeps its permissions: the temporary is given the
+  // destination's, as they stand now, before it takes its place. A
+  // destination not there yet gets the folder's defaults.
+  void tieni_permessi();
 
   const std::filesystem::path& destinazione() const { return destinazione_; }
 
@@ -39,6 +44,7 @@ class FileAtomico {
   std::filesystem::path destinazione_;
   std::filesystem::path temporaneo_;
   std::FILE* file_ = nullptr;
+  std::optional<std::filesystem::perms> permessi_;
 };
 
 // Writes the whole of `contenuto` as the new content of `destinazione`.

@@ -67,4 +67,38 @@ void scrivi_righe(const Righe& righe, const std::filesystem::path& percorso) {
   scrivi_file_atomico(percorso, testo_righe(righe));
 }
 
+std::vector<std::string> dividi_righe(std::string_view testo) {
+  std::vector<std::string> r;
+  size_t inizio = 0;
+  for (size_t i = 0; i < testo.size(); ++i) {
+    if (testo[i] != '\r' && testo[i] != '\n') continue;
+    r.emplace_back(testo.substr(inizio, i - inizio));
+    if (testo[i] == '\r' && i + 1 < testo.size() && testo[i + 1] == '\n') ++i;
+    inizio = i + 1;
+  }
+  if (inizio < testo.size()) r.emplace_back(testo.substr(inizio));
+  return r;
+}
+
+std::string testo_linee_cp1252(const std::vector<std::string>& righe, bool a_capo_finale) {
+  std::string testo;
+  for (size_t i = 0; i < righe.size(); ++i) {
+    testo += righe[i];
+    if (a_capo_finale || i + 1 < righe.size()) testo += "\r\n";
+  }
+  return testo;
+}
+
+bool a_capo_finale(std::string_view testo) {
+  return testo.empty() || testo.back() == '\r' || testo.back() == '\n';
+}
+
+void riscrivi_sorgente(const std::vector<std::string>& righe_cp1252,
+                       const std::filesystem::path& percorso, bool a_capo_finale) {
+  FileAtomico f(percorso);
+  f.tieni_permessi();
+  f.scrivi(testo_linee_cp1252(righe_cp1252, a_capo_finale));
+  f.conferma();
+}
+
 }  // namespace scenario

@@ -42,4 +42,24 @@ std::string testo_linee(const std::vector<std::string>& righe);
 // scrivi_righe: replaces the file at `percorso` with the list's lines.
 void scrivi_righe(const Righe& righe, const std::filesystem::path& percorso);
 
+// The lines of a text as the sources' reader takes them apart: CR LF, a lone
+// LF and a lone CR each end a line, and a line end at the text's very end
+// starts no line after it. Without their line ends.
+std::vector<std::string> dividi_righe(std::string_view testo);
+
+// The bytes of a source an author wrote, its lines already in Windows-1252
+// and kept byte for byte (a byte the code page leaves undefined included),
+// each followed by CR LF; the last one too unless `a_capo_finale` is false:
+// a source that ends without a line end keeps ending so, since the reader
+// meets the end of the source there.
+std::string testo_linee_cp1252(const std::vector<std::string>& righe, bool a_capo_finale = true);
+
+// Whether a text's last line has its line end (an empty text has no line).
+bool a_capo_finale(std::string_view testo);
+
+// Replaces an author's source at `percorso` with these lines, Windows-1252
+// and CR LF, keeping the file's permissions.
+void riscrivi_sorgente(const std::vector<std::string>& righe_cp1252,
+                       const std::filesystem::path& percorso, bool a_capo_finale = true);
+
 }  // namespace scenario

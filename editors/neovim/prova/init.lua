@@ -1,8 +1,9 @@
 -- Neovim, headless, as an author's editor: the client configured by
 -- ../scenario.lua against the `scenario` named by $SCENARIO, on the service
 -- source given on the command line. It waits for the first diagnostics, moves
--- a signal onto the cell of a station, waits for the error that causes and
--- asks for a hover on the moved position. What it received goes to the JSON
+-- a signal onto the cell of a station, waits for the error that causes, asks
+-- for a hover on the moved position, applies the error's quick fix and
+-- formats the buffer. What it received goes to the JSON
 -- file $SCENARIO_ESITO; a failed expectation is written to standard error and
 -- ends Neovim with status 1.
 local function fallisce(messaggio)
@@ -105,6 +106,51 @@ local function prova()
     verifica(esito.hover:find(atteso, 1, true), "the hover on the moved signal has no %q:\n%s",
       atteso, esito.hover)
   end
+
+  -- The quick fix of error 16, as the client gets it for the diagnostic
+  -- under the cursor: the preferred one moves the signal to the nearest free
+  -- cell before the station's, 6650 m, and the error goes.
+  local azioni = vim.lsp.buf_request_sync(buf, "textDocument/codeAction", {
+    textDocument = { uri = uri },
+    range = { start = { line = segnale, character = p0 }, ["end"] = { line = segnale, character = p0 } },
+    context = { diagnostics = { d.user_data.lsp } },
+  }, 10000)
+  verifica(azioni, "no answer to codeAction on line %d", segnale + 1)
+  local scelta
+  for _, r in pairs(azioni) do
+    for _, a in ipairs(r.result or {}) do
+      if a.kind == "quickfix" and a.isPreferred then scelta = a end
+    end
+  end
+  verifica(scelta and scelta.edit, "no preferred quick fix for error 16")
+  verifica(scelta.diagnostics and scelta.diagnostics[1].code == 16,
+    "the quick fix is not tied to error 16: %s", vim.inspect(scelta.diagnostics))
+  n = pubblicazioni[uri]
+  vim.lsp.util.apply_workspace_edit(scelta.edit, "utf-16")
+  local corretta = vim.api.nvim_buf_get_lines(buf, segnale, segnale + 1, true)[1]
+  verifica(corretta == righe[segnale + 1]:gsub("5600", "6650", 1),
+    "the quick fix %q left the signal's line as %q", scelta.title, corretta)
+  attendi(15000, function() return pubblicazioni[uri] > n end, "diagnostics after the quick fix")
+  for _, e in ipairs(vim.diagnostic.get(buf)) do
+    verifica(e.code ~= 16, "error 16 is still there after the quick fix: %s", e.message)
+  end
+
+  -- Formatting: a line squeezed together gets its columns back, and the
+  -- clock's numbers, parted by blanks alone in the example, their commas.
+  local sabbia, orologio
+  for i, r in ipairs(righe) do
+    if r:match("^sabbia,") then sabbia = i - 1 end
+    if r:match("^orologio,") then orologio = i - 1 end
+  end
+  vim.api.nvim_buf_set_lines(buf, sabbia, sabbia + 1, true, { "sabbia,120" })
+  vim.wait(500) -- the change reaches the server before the request
+  vim.lsp.buf.formatting_sync(nil, 10000)
+  local dopo = vim.api.nvim_buf_get_lines(buf, 0, -1, true)
+  verifica(#dopo == #righe, "formatting left %d lines of %d", #dopo, #righe)
+  verifica(dopo[sabbia + 1] == "sabbia,    120", "formatting left %q", dopo[sabbia + 1])
+  verifica(dopo[orologio + 1] == "orologio,    10, 31, 0", "formatting left %q", dopo[orologio + 1])
+  verifica(dopo[segnale + 1] == corretta, "formatting changed the signal's line to %q",
+    dopo[segnale + 1])
 end
 
 vim.api.nvim_create_autocmd("VimEnter", {

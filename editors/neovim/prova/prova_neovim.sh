@@ -2,8 +2,9 @@
 # Neovim's built-in client against `scenario lsp`, as an author would use it:
 #   prova_neovim.sh SCENARIO
 # The example sources are written into a fresh folder; Neovim opens the
-# service source with init.lua, which moves a signal onto a station's cell and
-# checks the error and the hover that reach the editor. Exit status 77 (a
+# service source with init.lua, which moves a signal onto a station's cell,
+# checks the error and the hover that reach the editor, applies the error's
+# quick fix and formats the buffer. Exit status 77 (a
 # skipped test) when there is no Neovim; CI installs it.
 set -euo pipefail
 scenario="$1"
@@ -30,4 +31,4 @@ if ! timeout 50 nvim --headless -n -i NONE -u "$qui/init.lua" MorvessaC_Tolvarre
 fi
 # The edit stays in the buffer: the source on disk is never touched.
 cmp prima.txt MorvessaC_Tolvarre_823-.txt
-echo "$(nvim --version | head -n 1): error 16 on the moved signal, and its hover"
+echo "$(nvim --version | head -n 1): error 16 on the moved signal, its hover, its quick fix and formatting"
