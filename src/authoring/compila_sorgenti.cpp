@@ -244,6 +244,22 @@ EsitoCompilazione compila_sorgenti(const RichiestaCompilazione& r) {
   return e;
 }
 
+RichiestaCompilazione richiesta_in_memoria(const std::filesystem::path& linea,
+                                           std::string testo_linea,
+                                           const std::filesystem::path& treno,
+                                           std::string testo_treno) {
+  RichiestaCompilazione r;
+  r.linea = linea;
+  r.treno = treno;
+  const NomiDaSorgenti nomi = nomi_da_sorgenti(utf8_di(linea), utf8_di(treno), "");
+  r.nome_scenario = utf8_a_cp1252(nomi.nome_scenario);
+  r.numero_treno = utf8_a_cp1252(nomi.numero_treno);
+  r.testo_linea = std::move(testo_linea);
+  r.testo_treno = std::move(testo_treno);
+  r.in_memoria = true;
+  return r;
+}
+
 NomiDaSorgenti nomi_da_sorgenti(const std::string& linea, const std::string& treno,
                                 const std::string& nome_scenario_dato) {
   NomiDaSorgenti n;

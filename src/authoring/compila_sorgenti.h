@@ -57,6 +57,14 @@ struct EsitoCompilazione {
 
 EsitoCompilazione compila_sorgenti(const RichiestaCompilazione& r);
 
+// A request to compile, in memory, a pair of sources held as text
+// (Windows-1252): the paths name them in every diagnostic, and the scenario
+// name and train number are those their names give.
+RichiestaCompilazione richiesta_in_memoria(const std::filesystem::path& linea,
+                                           std::string testo_linea,
+                                           const std::filesystem::path& treno,
+                                           std::string testo_treno);
+
 // The scenario name and train number that source file names following the
 // naming rule give ("NAME_linea.txt", "NAME_TRAIN-.txt"); each empty when the
 // names do not tell. UTF-8, as file names are.

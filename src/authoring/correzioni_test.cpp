@@ -20,15 +20,7 @@ constexpr const char* kLinea = "MorvessaC_Tolvarre_linea.txt";
 constexpr const char* kTreno = "MorvessaC_Tolvarre_823-.txt";
 
 EsitoCompilazione compila(const std::string& linea, const std::string& treno) {
-  RichiestaCompilazione r;
-  r.linea = kLinea;
-  r.treno = kTreno;
-  r.nome_scenario = "MorvessaC_Tolvarre";
-  r.numero_treno = "823";
-  r.testo_linea = linea;
-  r.testo_treno = treno;
-  r.in_memoria = true;
-  return compila_sorgenti(r);
+  return compila_sorgenti(richiesta_in_memoria(kLinea, linea, kTreno, treno));
 }
 
 // The diagnostic named `chi` (a code or a warning) on line `riga` of `file`.

@@ -24,15 +24,10 @@ namespace fs = std::filesystem;
 std::optional<CompilatiInByte> compila(const std::string& linea, const std::string& treno,
                                        const std::string& nome, const std::string& numero,
                                        bool con_tracciato) {
-  RichiestaCompilazione r;
-  r.linea = "linea.txt";
-  r.treno = "treno-.txt";
+  RichiestaCompilazione r = richiesta_in_memoria("linea.txt", linea, "treno-.txt", treno);
   r.nome_scenario = nome;
   r.numero_treno = numero;
   r.con_tracciato = con_tracciato;
-  r.testo_linea = linea;
-  r.testo_treno = treno;
-  r.in_memoria = true;
   ModelloPercorso m;
   r.modello = &m;
   const EsitoCompilazione e = compila_sorgenti(r);

@@ -89,14 +89,7 @@ std::vector<std::string> in_cp1252(const std::vector<std::string>& righe) {
 
 Disegnati disegna(const std::string& treno, const Intestazione& h = {},
                   const OpzioniAvvisi& avvisi = {}) {
-  RichiestaCompilazione r;
-  r.linea = "Prova_linea.txt";
-  r.treno = "Prova_7-.txt";
-  r.nome_scenario = "Prova";
-  r.numero_treno = "7";
-  r.testo_linea = kLinea;
-  r.testo_treno = treno;
-  r.in_memoria = true;
+  RichiestaCompilazione r = richiesta_in_memoria("Prova_linea.txt", kLinea, "Prova_7-.txt", treno);
   ModelloPercorso m;
   r.modello = &m;
   const EsitoCompilazione e = compila_sorgenti(r);

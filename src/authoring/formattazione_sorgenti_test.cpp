@@ -109,15 +109,8 @@ struct Compilato {
 };
 
 Compilato compila(const std::string& linea, const std::string& treno, bool con_tracciato) {
-  RichiestaCompilazione r;
-  r.linea = "Prova_linea.txt";
-  r.treno = "Prova_1-.txt";
-  r.nome_scenario = "Prova";
-  r.numero_treno = "1";
+  RichiestaCompilazione r = richiesta_in_memoria("Prova_linea.txt", linea, "Prova_1-.txt", treno);
   r.con_tracciato = con_tracciato;
-  r.testo_linea = linea;
-  r.testo_treno = treno;
-  r.in_memoria = true;
   ModelloPercorso m;
   r.modello = &m;
   const EsitoCompilazione e = compila_sorgenti(r);

@@ -136,14 +136,9 @@ int esegui(const Invocazione& a, Uscite& u) {
   const std::string testo_treno = testo_righe(servizio(nome, treno));
   // The card and the order are drawn from the sources, as documents draws
   // them; the notes are the author's to write.
-  RichiestaCompilazione r;
-  r.linea = percorso_file(cartella, FileScenario::kSorgenteLinea, n, t);
-  r.treno = percorso_file(cartella, FileScenario::kSorgenteTreno, n, t);
-  r.nome_scenario = n;
-  r.numero_treno = t;
-  r.testo_linea = testo_linea;
-  r.testo_treno = testo_treno;
-  r.in_memoria = true;
+  RichiestaCompilazione r = richiesta_in_memoria(
+      percorso_file(cartella, FileScenario::kSorgenteLinea, n, t), testo_linea,
+      percorso_file(cartella, FileScenario::kSorgenteTreno, n, t), testo_treno);
   ModelloPercorso m;
   r.modello = &m;
   const EsitoCompilazione e = compila_sorgenti(r);
