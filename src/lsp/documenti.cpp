@@ -179,7 +179,12 @@ std::vector<Coppia> coppie_di(const Documenti& documenti, const std::string& uri
     if (!base_del_nome(n, FileScenario::kSorgenteTreno)) continue;
     const std::optional<Coppia> c =
         coppia_di(documenti, uri_di(documenti, utf8_di(cartella / percorso_utf8(n))));
-    if (c && c->linea == propria->linea) r.push_back(*c);
+    // As paths: a route named from its URI and one joined to its folder
+    // differ in their separators on Windows.
+    if (c && percorso_utf8(c->linea).lexically_normal() ==
+                 percorso_utf8(propria->linea).lexically_normal()) {
+      r.push_back(*c);
+    }
   }
   if (r.empty()) r.push_back(*propria);
   return r;
